@@ -1,0 +1,237 @@
+// One registry of component types for scenes, templates in bundles and built-in templates.
+// A type registers a name, a factory and its serialised fields:
+//
+//   HOST_REGISTER_COMPONENT(CanvasGroup, "CanvasGroup",
+//       .Field("alpha", &CanvasGroup::mAlpha).Field("interactable", &CanvasGroup::mInteractable))
+//
+// Fields are read from and written to JSON. A reference to another object of the same tree
+// is stored as its "/"-path from the tree's root ("" is the root itself); references to
+// assets are stored by name and resolved through the asset resolver.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Context of one load: resolves object paths once the whole tree exists, and asset names.
+class LoadContext {
+ public:
+  explicit LoadContext(SceneObject* root = nullptr) : mRoot(root) {}
+  void set_root(SceneObject* root) { mRoot = root; }
+  SceneObject* root() const { return mRoot; }
+  // Runs after the whole tree is built (object references are resolved here).
+  void Defer(std::function<void()> fixup) { mFixups.push_back(std::move(fixup)); }
+  void RunFixups();
+  SceneObject* ResolvePath(const std::string& path) const;
+
+  // Asset lookup by type name and asset name; installed by the asset layer.
+  using AssetResolver = std::function<Object*(const std::string& type, const std::string& name)>;
+  static void SetAssetResolver(AssetResolver resolver);
+  static Object* ResolveAsset(const std::string& type, const std::string& name);
+
+ private:
+  SceneObject* mRoot;
+  std::vector<std::function<void()>> mFixups;
+};
+
+class SaveContext {
+ public:
+  explicit SaveContext(const SceneObject* root) : mRoot(root) {}
+  // Path of target from the root, or nullopt when it lies outside the tree.
+  std::optional<std::string> PathOf(const SceneObject* target) const;
+
+ private:
+  const SceneObject* mRoot;
+};
+
+// How one field type goes to and from JSON.
+template <class V, class Enable = void>
+struct FieldCodec {
+  static void Read(const Json& j, V& v, LoadContext&) { v = j.get<V>(); }
+  static Json Write(const V& v, const SaveContext&) { return Json(v); }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+  static void Read(const Json& j, Vector2& v, LoadContext&) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
+  static Json Write(const Vector2& v, const SaveContext&) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vector3> {
+  static void Read(const Json& j, Vector3& v, LoadContext&) {
+    v = {j.at(0).get<float>(), j.at(1).get<float>(), j.size() > 2 ? j.at(2).get<float>() : 0.0f};
+  }
+  static Json Write(const Vector3& v, const SaveContext&) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Color> {
+  static void Read(const Json& j, Color& v, LoadContext&) {
+    v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() > 3 ? j.at(3).get<float>() : 1.0f};
+  }
+  static Json Write(const Color& v, const SaveContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+template <>
+struct FieldCodec<Rect> {
+  static void Read(const Json& j, Rect& v, LoadContext&) {
+    v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+  }
+  static Json Write(const Rect& v, const SaveContext&) { return Json::array({v.x, v.y, v.width, v.height}); }
+};
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(const Json& j, E& v, LoadContext&) { v = static_cast<E>(j.get<int>()); }
+  static Json Write(const E& v, const SaveContext&) { return Json(static_cast<int>(v)); }
+};
+
+// References: scene objects and components by path in the tree, other objects (assets) by name.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if constexpr (std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T>) {
+      std::string path = j.get<std::string>();
+      Ref<T>* slot = &v;
+      ctx.Defer([slot, path, &ctx] {
+        SceneObject* o = ctx.ResolvePath(path);
+        if constexpr (std::is_base_of_v<SceneObject, T>)
+          *slot = Ref<T>(o);
+        else
+          *slot = Ref<T>(o ? o->template GetComponent<T>() : nullptr);
+      });
+    } else {
+      const Json& name = j.is_object() ? j.at("name") : j;
+      std::string type = j.is_object() && j.contains("type") ? j.at("type").get<std::string>() : "";
+      v = Ref<T>(dynamic_cast<T*>(LoadContext::ResolveAsset(type, name.get<std::string>())));
+    }
+  }
+  static Json Write(const Ref<T>& v, const SaveContext& ctx) {
+    T* t = v.Get();
+    if (!t) return nullptr;
+    if constexpr (std::is_base_of_v<SceneObject, T>) {
+      auto p = ctx.PathOf(t);
+      return p ? Json(*p) : Json(nullptr);
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      auto p = ctx.PathOf(t->sceneObject());
+      return p ? Json(*p) : Json(nullptr);
+    } else {
+      return Json(t->name());
+    }
+  }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static void Read(const Json& j, std::vector<V>& v, LoadContext& ctx) {
+    v.clear();
+    v.reserve(j.size());
+    for (const auto& e : j) FieldCodec<V>::Read(e, v.emplace_back(), ctx);
+  }
+  static Json Write(const std::vector<V>& v, const SaveContext& ctx) {
+    Json out = Json::array();
+    for (const auto& e : v) out.push_back(FieldCodec<V>::Write(e, ctx));
+    return out;
+  }
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<Component*(SceneObject&)> add;
+  std::function<void(Component&, const Json&, LoadContext&)> read;
+  std::function<void(const Component&, Json&, const SaveContext&)> write;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Instance();
+  void Register(ComponentType type);
+  const ComponentType* Find(const std::string& name) const;
+  const ComponentType* FindFor(const Component& component) const;
+
+ private:
+  std::map<std::string, ComponentType> mByName;
+  std::map<std::type_index, std::string> mNameByType;
+};
+
+// Builder for a type's fields.
+template <class T>
+class ComponentFields {
+ public:
+  template <class V>
+  ComponentFields& Field(const char* key, V T::*member) {
+    mReaders.push_back([key, member](T& c, const Json& j, LoadContext& ctx) {
+      if (auto it = j.find(key); it != j.end()) FieldCodec<V>::Read(*it, c.*member, ctx);
+    });
+    mWriters.push_back([key, member](const T& c, Json& j, const SaveContext& ctx) {
+      j[key] = FieldCodec<V>::Write(c.*member, ctx);
+    });
+    return *this;
+  }
+  // A field kept behind accessors.
+  template <class V>
+  ComponentFields& Property(const char* key, V (T::*getter)() const, void (T::*setter)(V)) {
+    mReaders.push_back([key, setter](T& c, const Json& j, LoadContext& ctx) {
+      if (auto it = j.find(key); it != j.end()) {
+        std::decay_t<V> v{};
+        FieldCodec<std::decay_t<V>>::Read(*it, v, ctx);
+        (c.*setter)(v);
+      }
+    });
+    mWriters.push_back([key, getter](const T& c, Json& j, const SaveContext& ctx) {
+      j[key] = FieldCodec<std::decay_t<V>>::Write((c.*getter)(), ctx);
+    });
+    return *this;
+  }
+
+  ComponentType Build(const char* name) const {
+    ComponentType t;
+    t.name = name;
+    t.type = typeid(T);
+    t.add = [](SceneObject& o) -> Component* { return o.AddComponent<T>(); };
+    auto readers = mReaders;
+    auto writers = mWriters;
+    t.read = [readers](Component& c, const Json& j, LoadContext& ctx) {
+      for (auto& r : readers) r(static_cast<T&>(c), j, ctx);
+    };
+    t.write = [writers](const Component& c, Json& j, const SaveContext& ctx) {
+      for (auto& w : writers) w(static_cast<const T&>(c), j, ctx);
+    };
+    return t;
+  }
+
+ private:
+  std::vector<std::function<void(T&, const Json&, LoadContext&)>> mReaders;
+  std::vector<std::function<void(const T&, Json&, const SaveContext&)>> mWriters;
+};
+
+namespace detail {
+struct ComponentRegistrar {
+  explicit ComponentRegistrar(ComponentType type) { ComponentRegistry::Instance().Register(std::move(type)); }
+};
+}  // namespace detail
+
+#define HOST_REGISTRY_CAT2(a, b) a##b
+#define HOST_REGISTRY_CAT(a, b) HOST_REGISTRY_CAT2(a, b)
+// Registers a component type at start-up. Use in the type's .cpp file (the libraries are
+// linked whole, so these registrations always run).
+#define HOST_REGISTER_COMPONENT(Type, Name, ...)                                          \
+  static const ::engine::detail::ComponentRegistrar HOST_REGISTRY_CAT(kRegistrar_, __LINE__)( \
+      ::engine::ComponentFields<Type>() __VA_ARGS__ .Build(Name))
+
+}  // namespace engine
