@@ -8,6 +8,8 @@
 #include "engine/core/prefs.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/streaming_assets.h"
+#include "engine/io/native_layer.h"
+#include "engine/io/web_request_pump.h"
 
 namespace engine {
 
@@ -100,6 +102,8 @@ void Engine::Step() {
   mTime.time += scaled;
 
   mInput.BeginFrame();
+  WebRequestPump::Instance().Update();
+  NativeMessages::Deliver();
   RunHooks(FrameStage::Input);
   RunStarts();
   RunUpdates(false);

@@ -3,7 +3,7 @@
 // manual clock and step frames with exact deltas.
 //
 // One Step, in order:
-//   Input (events, pointer dispatch) -> Start of components not yet started -> Update
+//   Input (events, finished web requests, native messages, pointer dispatch) -> Start of components not yet started -> Update
 //   -> due repeating invokes -> due routines -> LateUpdate -> Triggers -> Ui (mesh rebuild,
 //   immediate GUI) -> end-of-frame routines -> deferred destruction -> pending scene load
 //   and the scene-loaded event.
