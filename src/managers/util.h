@@ -1,0 +1,152 @@
+// The static utility class shared by every subsystem and bound for scripts: logging with
+// the logger switch, scene-object lookups, files and digests, time, numbers, random
+// numbers, reachability and a few device calls. It keeps no state of its own beyond the
+// random generator and the stand-in movie player.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+
+namespace host {
+
+// A script value as the numeric conversions take it: nil, a boolean, a number or a text.
+// Host code may also pass exact 64-bit integers.
+class ScriptValue {
+ public:
+  using Storage = std::variant<std::monostate, bool, int64_t, double, std::string>;
+
+  ScriptValue() = default;
+  ScriptValue(std::nullptr_t) {}
+  ScriptValue(bool b) : mValue(b) {}
+  ScriptValue(int i) : mValue(static_cast<int64_t>(i)) {}
+  ScriptValue(int64_t i) : mValue(i) {}
+  ScriptValue(double d) : mValue(d) {}
+  ScriptValue(float f) : mValue(static_cast<double>(f)) {}
+  ScriptValue(const char* s) : mValue(std::string(s ? s : "")) {
+    if (!s) mValue = std::monostate{};
+  }
+  ScriptValue(std::string s) : mValue(std::move(s)) {}
+  ScriptValue(std::string_view s) : mValue(std::string(s)) {}
+
+  bool isNil() const { return std::holds_alternative<std::monostate>(mValue); }
+  const Storage& value() const { return mValue; }
+
+ private:
+  Storage mValue;
+};
+
+class Util {
+ public:
+  // Logging. Log writes only while AppConst::IsLogger is on; warnings and errors always.
+  static void Log(std::string_view str);
+  static void LogWarning(std::string_view str);
+  static void LogError(std::string_view str);
+  // Appends str and a line end to persistentDataPath + "/log.txt"; a file of 2 MiB or more
+  // is started afresh with this line. Throws std::runtime_error when the file cannot be written.
+  static void LogFile(std::string_view str);
+  static constexpr uint64_t kLogFileLimit = 2'097'152;
+
+  // Scene objects. Lookups give null for a null object or a missing child.
+  static engine::Transform* Find(const engine::Transform* trans, std::string_view subnode);
+  static engine::SceneObject* Child(const engine::SceneObject* go, std::string_view subnode);
+  static engine::SceneObject* Child(const engine::Transform* go, std::string_view subnode);
+  static engine::SceneObject* Peer(const engine::SceneObject* go, std::string_view subnode);
+  static engine::SceneObject* Peer(const engine::Transform* go, std::string_view subnode);
+  // A copy of the template under parent, local placement kept.
+  static engine::SceneObject* AddChild(engine::Transform* parent, const engine::SceneObject* prefab);
+  static engine::SceneObject* AddChild(engine::Transform* parent, const engine::Template* prefab);
+  template <class T, class Prefab>
+  static T* AddChild(engine::Transform* parent, const Prefab* prefab) {
+    engine::SceneObject* go = AddChild(parent, prefab);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+
+  template <class T>
+  static T* Get(const engine::SceneObject* go, std::string_view subnode) {
+    return go ? Get<T>(go->transform(), subnode) : nullptr;
+  }
+  template <class T>
+  static T* Get(const engine::Transform* go, std::string_view subnode) {
+    engine::Transform* sub = Find(go, subnode);
+    return sub ? sub->sceneObject()->GetComponent<T>() : nullptr;
+  }
+  template <class T>
+  static T* Get(const engine::Component* go, std::string_view subnode) {
+    return go ? Get<T>(go->transform(), subnode) : nullptr;
+  }
+
+  // Destroys every T on the object (at the end of the frame) and adds a new one.
+  template <class T>
+  static T* Add(engine::SceneObject* go) {
+    if (!go) return nullptr;
+    for (T* old : go->GetComponents<T>()) engine::Destroy(old);
+    return go->AddComponent<T>();
+  }
+  template <class T>
+  static T* Add(engine::Transform* go) {
+    return go ? Add<T>(go->sceneObject()) : nullptr;
+  }
+
+  // Destroys the children's scene objects, last child first (at the end of the frame).
+  static void ClearChild(engine::SceneObject* go);
+  static void ClearChild(engine::Transform* go);
+
+  // Files and digests.
+  // 32 lower-case hex digits; throws std::runtime_error "md5file() fail, error:<reason>".
+  static std::string MD5File(const std::string& file);
+  static std::string MD5(std::string_view source);
+  // Throws std::runtime_error when the file does not exist.
+  static int64_t GetFileSize(const std::string& file);
+  // Whole text (a UTF-8 byte-order mark is dropped); throws std::runtime_error when unreadable.
+  static std::string GetFileText(const std::string& path);
+  // Creates the folder with its parents; throws std::runtime_error when that fails.
+  static void CreateFolder(const std::string& path);
+
+  // Time: milliseconds since 1970-01-01 UTC from the engine's wall clock.
+  static int64_t GetTime();
+  static double GetTimestamp();
+
+  // Numbers. nil gives 0; true 1; fractions round to the nearest integer, halves to even;
+  // texts are parsed (Int/Long: an integer text, Float: a decimal text). Throws
+  // std::invalid_argument for a text that is not a number and std::overflow_error for a
+  // value out of range.
+  static int32_t Int(const ScriptValue& o);
+  static int64_t Long(const ScriptValue& o);
+  // To a 32-bit float, then rounded to 2 decimal places (halves to even).
+  static float Float(const ScriptValue& o);
+
+  // From min (included) to max (excluded); min when they are equal; with max below min,
+  // from max (excluded) to min (included).
+  static int RandomInt(int min, int max);
+  // From min to max, both included.
+  static float Random(float min, float max);
+  static void SeedRandom(uint32_t seed);
+
+  // value with insert placed at the character (code point) index; throws std::out_of_range
+  // for an index outside 0..length.
+  static std::string StrInsert(int index, std::string_view value, std::string_view insert);
+
+  // Device.
+  static bool NetAvailable();
+  static bool IsWifi();
+  // A full garbage collection, then the unloading of unused assets, through the hooks that
+  // the Lua host and the asset layer install (either may be empty).
+  static void ClearMemory();
+  static void SetClearMemoryHooks(std::function<void()> collectGarbage, std::function<void()> unloadUnusedAssets);
+  // The stand-in player shows nothing; the movie ends on the next pointer down.
+  static void PlayMovie(std::string_view name);
+  static bool IsMoviePlaying();
+  // No effect: the clipboard is served by the native bridge.
+  static void CopyText(std::string_view text);
+};
+
+}  // namespace host
