@@ -98,7 +98,12 @@ std::string ReadAllTextOrThrow(const std::filesystem::path& path) {
 std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path folder = target.parent_path();
-  std::string stem = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+  std::string stem(".");
+  stem += target.filename().string();
+  stem += ".tmp";
+  stem += std::to_string(::getpid());
+  stem += '-';
   for (;;) {
     std::filesystem::path candidate = folder / (stem + std::to_string(counter.fetch_add(1)));
     std::error_code ec;
