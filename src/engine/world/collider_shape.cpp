@@ -33,10 +33,10 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
-bool ConvexContains(std::span<const Vector2> piece, Vector2 p) {
+bool ConvexContains(std::span<const Vector2> hull, Vector2 p) {
   int sign = 0;
-  for (size_t i = 0; i < piece.size(); ++i) {
-    float c = Cross(piece[i], piece[(i + 1) % piece.size()], p);
+  for (size_t i = 0; i < hull.size(); ++i) {
+    float c = Cross(hull[i], hull[(i + 1) % hull.size()], p);
     if (c == 0) continue;
     int s = c > 0 ? 1 : -1;
     if (sign != 0 && s != sign) return false;
@@ -45,15 +45,15 @@ bool ConvexContains(std::span<const Vector2> piece, Vector2 p) {
   return true;
 }
 
-// Separating-axis test on the edge normals of a; strict, so touching pieces separate.
+// Separating-axis test on the edge normals of a; strict, so touching hulls separate.
 bool SeparatedOnAxesOf(std::span<const Vector2> a, std::span<const Vector2> b) {
   for (size_t i = 0; i < a.size(); ++i) {
     Vector2 edge = a[(i + 1) % a.size()] - a[i];
     Vector2 axis{-edge.y, edge.x};
     if (axis.x == 0 && axis.y == 0) continue;
-    auto project = [axis](std::span<const Vector2> piece, float& lo, float& hi) {
-      lo = hi = piece[0].x * axis.x + piece[0].y * axis.y;
-      for (Vector2 p : piece) {
+    auto project = [axis](std::span<const Vector2> hull, float& lo, float& hi) {
+      lo = hi = hull[0].x * axis.x + hull[0].y * axis.y;
+      for (Vector2 p : hull) {
         float d = p.x * axis.x + p.y * axis.y;
         lo = std::min(lo, d);
         hi = std::max(hi, d);
@@ -111,7 +111,7 @@ void ColliderShape::AddPolygon(const Vector2* points, size_t count) {
       ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));  // an ear, or a straight corner
       clipped = true;
     }
-    if (!clipped) return;  // self-intersecting outline: keep the pieces found so far
+    if (!clipped) return;  // self-intersecting outline: keep the hulls found so far
   }
   AddConvex(ring.data(), ring.size());
 }

@@ -1,5 +1,5 @@
-// The outline of a 2D collider as convex pieces, for overlap and containment tests.
-// A box is one piece; a concave polygon is split into triangles once, when it is set.
+// The outline of a 2D collider as a set of convex polygons ("hulls"), for overlap and
+// containment tests. A box is one hull; a concave polygon is split into triangles.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,7 @@ class ColliderShape {
  public:
   void Clear();
   bool empty() const { return mEnds.empty(); }
-  size_t pieceCount() const { return mEnds.size(); }
+  size_t hullCount() const { return mEnds.size(); }
 
   // A convex outline in either winding.
   void AddConvex(const Vector2* points, size_t count);
@@ -23,7 +23,7 @@ class ColliderShape {
   void AddPolygon(const Vector2* points, size_t count);
 
   // Maps every corner (for example from local to world space). The map must be affine,
-  // which keeps every piece convex.
+  // which keeps every hull convex.
   template <class F>
   void MapPoints(F&& map) {
     for (Vector2& p : mPoints) p = map(p);
@@ -37,7 +37,7 @@ class ColliderShape {
 
  private:
   std::vector<Vector2> mPoints;
-  std::vector<uint32_t> mEnds;  // piece i is mPoints[mEnds[i-1] .. mEnds[i])
+  std::vector<uint32_t> mEnds;  // hull i is mPoints[mEnds[i-1] .. mEnds[i])
 };
 
 }  // namespace engine
