@@ -1,0 +1,373 @@
+#include "engine/assets/asset_bundle.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/audio_clip.h"
+#include "engine/assets/bundle_manifest.h"
+#include "engine/assets/material.h"
+#include "engine/assets/sprite.h"
+#include "engine/assets/text_asset.h"
+#include "engine/assets/texture.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+#include "engine/io/path_safety.h"
+
+namespace engine {
+
+namespace {
+
+// An index larger than this is not a bundle of ours.
+constexpr uint64_t kMaxIndexBytes = 64ull << 20;
+
+using Json = nlohmann::json;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view FileName(std::string_view path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view Stem(std::string_view fileName) {
+  size_t dot = fileName.find_last_of('.');
+  return dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
+// Every bundle opened and not yet destroyed. Never freed: bundles still owned by the
+// asset store at exit take themselves out of it while the process ends.
+std::vector<AssetBundle*>& OpenBundles() {
+  static auto* bundles = new std::vector<AssetBundle*>();
+  return *bundles;
+}
+
+bool Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
+}
+
+std::optional<SpriteInfo> ParseSprite(const Json& j) {
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) return std::nullopt;
+  SpriteInfo s;
+  s.name = j["name"].get<std::string>();
+  if (auto it = j.find("rect"); it != j.end()) {
+    if (!it->is_array() || it->size() != 4) return std::nullopt;
+    for (const auto& v : *it)
+      if (!v.is_number()) return std::nullopt;
+    s.rect = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+  }
+  if (auto it = j.find("pivot"); it != j.end()) {
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return std::nullopt;
+    s.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  }
+  if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+    if (!it->is_number()) return std::nullopt;
+    s.pixelsPerUnit = it->get<float>();
+  }
+  return s;
+}
+
+}  // namespace
+
+AssetBundle::AssetBundle(std::string name, ZipReader zip, std::vector<Entry> entries)
+    : Object(std::move(name)), mZip(std::move(zip)), mEntries(std::move(entries)) {
+  for (size_t i = 0; i < mEntries.size(); ++i) {
+    const std::string& path = mEntries[i].path;
+    std::string_view file = FileName(path);
+    std::string keys[] = {Lower(path), Lower(file), Lower(Stem(file))};
+    for (size_t k = 0; k < 3; ++k) {
+      if (k > 0 && keys[k] == keys[k - 1]) continue;
+      auto& list = mByName[keys[k]];
+      if (list.empty() || list.back() != i) list.push_back(i);
+    }
+    for (size_t s = 0; s < mEntries[i].sprites.size(); ++s)
+      mBySpriteName[Lower(mEntries[i].sprites[s].name)].emplace_back(i, s);
+  }
+  OpenBundles().push_back(this);
+}
+
+AssetBundle::~AssetBundle() {
+  auto& open = OpenBundles();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
+}
+
+AssetBundle* AssetBundle::LoadFromFile(const std::filesystem::path& path, std::string* error) {
+  ZipReader zip;
+  if (!zip.Open(path)) {
+    Fail(error, "cannot open " + path.string() + ": " + zip.error());
+    return nullptr;
+  }
+  return Open(std::move(zip), path.string(), error);
+}
+
+AssetBundle* AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, std::string* error) {
+  ZipReader zip;
+  if (!zip.OpenMemory(std::move(bytes))) {
+    Fail(error, "not a bundle: " + zip.error());
+    return nullptr;
+  }
+  return Open(std::move(zip), "memory", error);
+}
+
+AssetBundle* AssetBundle::Open(ZipReader zip, const std::string& source, std::string* error) {
+  auto index = zip.IndexOf(kBundleIndexEntry);
+  auto info = index ? zip.Entry(*index) : std::nullopt;
+  if (!info) {
+    Fail(error, source + " is not a bundle (no index)");
+    return nullptr;
+  }
+  if (info->size > kMaxIndexBytes) {
+    Fail(error, source + " has an index too large for a bundle");
+    return nullptr;
+  }
+  auto bytes = zip.Read(*index);
+  if (!bytes) {
+    Fail(error, source + ": damaged index: " + zip.error());
+    return nullptr;
+  }
+  Json j = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object() || j.value("format", std::string()) != kBundleFormat) {
+    Fail(error, source + " is not a bundle (foreign index)");
+    return nullptr;
+  }
+  if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != kBundleFormatVersion) {
+    Fail(error, source + ": unsupported bundle version");
+    return nullptr;
+  }
+  if (!j.contains("assets") || !j["assets"].is_array()) {
+    Fail(error, source + ": index without assets");
+    return nullptr;
+  }
+  std::string name;
+  if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
+  if (!name.empty() && !IsSafeRelativePath(name)) {
+    Log::Error("Refused unsafe bundle name in " + source + ": " + name);
+    name.clear();
+  }
+  std::vector<Entry> entries;
+  entries.reserve(j["assets"].size());
+  for (const Json& a : j["assets"]) {
+    if (!a.is_object() || !a.contains("path") || !a["path"].is_string() || !a.contains("entry") ||
+        !a["entry"].is_string() || !a.contains("kind") || !a["kind"].is_string()) {
+      Log::Warning("Skipped a malformed asset entry in " + source);
+      continue;
+    }
+    Entry e;
+    e.path = a["path"].get<std::string>();
+    e.zipEntry = a["entry"].get<std::string>();
+    if (!IsSafeRelativePath(e.path) || !IsSafeRelativePath(e.zipEntry)) {
+      Log::Error("Refused unsafe asset name in " + source + ": " + e.path + " (" + e.zipEntry + ")");
+      continue;
+    }
+    auto kind = ParseAssetKind(a["kind"].get<std::string>());
+    if (!kind || *kind == AssetKind::Sprite) {
+      Log::Warning("Skipped asset " + e.path + " of unknown kind in " + source);
+      continue;
+    }
+    e.kind = *kind;
+    if (auto it = a.find("sprites"); it != a.end()) {
+      if (e.kind != AssetKind::Texture || !it->is_array()) {
+        Log::Warning("Skipped the sprites of " + e.path + " in " + source);
+      } else {
+        for (const Json& s : *it) {
+          if (auto sprite = ParseSprite(s))
+            e.sprites.push_back(std::move(*sprite));
+          else
+            Log::Warning("Skipped a malformed sprite of " + e.path + " in " + source);
+        }
+      }
+    }
+    entries.push_back(std::move(e));
+  }
+  auto bundle = std::unique_ptr<AssetBundle>(new AssetBundle(std::move(name), std::move(zip), std::move(entries)));
+  return AssetStore::Instance().Adopt(std::move(bundle));
+}
+
+std::vector<AssetBundle*> AssetBundle::GetAllLoadedAssetBundles() { return OpenBundles(); }
+
+Object* AssetBundle::FindAsset(std::string_view path, std::optional<AssetKind> kind) {
+  std::string key = Lower(path);
+  for (AssetBundle* bundle : OpenBundles()) {
+    auto it = bundle->mByName.find(key);
+    if (it == bundle->mByName.end()) continue;
+    bool holdsPath = std::any_of(it->second.begin(), it->second.end(),
+                                 [&](size_t i) { return Lower(bundle->mEntries[i].path) == key; });
+    if (!holdsPath) continue;
+    if (Object* o = bundle->LoadAsset(path, kind)) return o;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+  std::vector<std::string> out;
+  out.reserve(mEntries.size());
+  for (const auto& e : mEntries) out.push_back(e.path);
+  return out;
+}
+
+bool AssetBundle::Contains(std::string_view name) const { return mByName.count(Lower(name)) > 0; }
+
+std::vector<size_t> AssetBundle::Matches(std::string_view name) const {
+  auto it = mByName.find(Lower(name));
+  return it == mByName.end() ? std::vector<size_t>{} : it->second;
+}
+
+Object* AssetBundle::LoadAsset(std::string_view name, std::optional<AssetKind> kind) {
+  for (size_t i : Matches(name)) {
+    const Entry& e = mEntries[i];
+    if (kind == AssetKind::Sprite) {
+      if (e.kind != AssetKind::Texture || e.sprites.empty()) continue;
+      auto objects = Materialise(i);
+      for (Object* o : objects)
+        if (dynamic_cast<Sprite*>(o)) return o;
+      continue;
+    }
+    if (kind && e.kind != *kind) continue;
+    auto objects = Materialise(i);
+    if (!objects.empty() && objects.front()) return objects.front();
+  }
+  if (kind == AssetKind::Sprite || !kind) {
+    auto it = mBySpriteName.find(Lower(name));
+    if (it != mBySpriteName.end()) {
+      for (auto [entry, sprite] : it->second) {
+        Materialise(entry);
+        const auto& ids = mEntries[entry].spriteIds;
+        if (sprite < ids.size() && ids[sprite])
+          if (Object* o = AssetStore::Instance().Find(ids[sprite])) return o;
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Object*> AssetBundle::LoadAssetWithSubAssets(std::string_view name, std::optional<AssetKind> kind) {
+  std::vector<Object*> out;
+  auto matches = Matches(name);
+  if (matches.empty()) return out;
+  for (Object* o : Materialise(matches.front())) {
+    if (kind && AssetKindOfTypeName(o->TypeName()) != kind) continue;
+    out.push_back(o);
+  }
+  return out;
+}
+
+std::vector<Object*> AssetBundle::LoadAllAssets(std::optional<AssetKind> kind) {
+  std::vector<Object*> out;
+  for (size_t i = 0; i < mEntries.size(); ++i) {
+    for (Object* o : Materialise(i)) {
+      if (kind && AssetKindOfTypeName(o->TypeName()) != kind) continue;
+      out.push_back(o);
+    }
+  }
+  return out;
+}
+
+std::vector<Object*> AssetBundle::Materialise(size_t index) {
+  Entry& e = mEntries[index];
+  AssetStore& store = AssetStore::Instance();
+  Object* main = e.mainId ? store.Find(e.mainId) : nullptr;
+  if (!main) {
+    auto bytes = mZip.Read(e.zipEntry);
+    if (!bytes) {
+      Log::Warning("Cannot read " + e.path + " of bundle " + name() + ": " + mZip.error());
+      return {};
+    }
+    std::unique_ptr<Object> decoded = DecodeMain(e, *bytes);
+    if (!decoded) return {};
+    main = store.AdoptObject(std::move(decoded));
+    e.mainId = main->GetInstanceID();
+    // Sprites of an earlier texture point at a texture that is gone; cut new ones.
+    e.spriteIds.assign(e.sprites.size(), 0);
+  }
+  std::vector<Object*> out{main};
+  if (auto* texture = dynamic_cast<Texture*>(main)) {
+    e.spriteIds.resize(e.sprites.size(), 0);
+    for (size_t s = 0; s < e.sprites.size(); ++s) {
+      Object* sprite = e.spriteIds[s] ? store.Find(e.spriteIds[s]) : nullptr;
+      if (!sprite) {
+        const SpriteInfo& info = e.sprites[s];
+        Rect r = info.rect;
+        if (r.width <= 0 || r.height <= 0) r = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        if (r.x < 0 || r.y < 0 || r.xMax() > texture->width() || r.yMax() > texture->height()) {
+          Log::Warning("Sprite " + info.name + " of " + e.path + " lies outside its texture");
+          e.spriteIds[s] = 0;
+          continue;
+        }
+        sprite = store.Adopt(std::make_unique<Sprite>(Ref<Texture>(texture), r, info.pivot, info.pixelsPerUnit, info.name));
+        e.spriteIds[s] = sprite->GetInstanceID();
+      }
+      out.push_back(sprite);
+    }
+  }
+  return out;
+}
+
+std::unique_ptr<Object> AssetBundle::DecodeMain(const Entry& e, const std::vector<uint8_t>& bytes) {
+  std::string assetName(Stem(FileName(e.path)));
+  std::string error;
+  auto damaged = [&](const std::string& why) -> std::unique_ptr<Object> {
+    Log::Warning("Cannot decode " + e.path + " of bundle " + name() + ": " + why);
+    return nullptr;
+  };
+  switch (e.kind) {
+    case AssetKind::Text:
+      return std::make_unique<TextAsset>(std::move(assetName), bytes);
+    case AssetKind::Texture: {
+      auto t = Texture::Decode(bytes, std::move(assetName));
+      if (!t) return damaged("not an image");
+      return t;
+    }
+    case AssetKind::Audio: {
+      auto clip = AudioClip::Decode(bytes, std::move(assetName), &error);
+      if (!clip) return damaged(error);
+      return clip;
+    }
+    case AssetKind::Material: {
+      Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+      if (j.is_discarded()) return damaged("not JSON");
+      auto m = Material::FromJson(j, std::move(assetName), &error);
+      if (!m) return damaged(error);
+      return m;
+    }
+    case AssetKind::Template: {
+      Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+      if (j.is_discarded() || !j.is_object()) return damaged("not an object tree");
+      return std::make_unique<Template>(std::move(assetName), std::move(j));
+    }
+    case AssetKind::Manifest: {
+      Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+      if (j.is_discarded()) return damaged("not JSON");
+      auto m = BundleManifest::FromJson(j, &error);
+      if (!m) return damaged(error);
+      m->set_name(assetName);
+      return m;
+    }
+    case AssetKind::Sprite:
+      break;
+  }
+  return damaged("unknown kind");
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+  if (unloadAllLoadedObjects) {
+    AssetStore& store = AssetStore::Instance();
+    for (Entry& e : mEntries) {
+      for (int id : e.spriteIds)
+        if (id) store.Destroy(store.Find(id));
+      if (e.mainId) store.Destroy(store.Find(e.mainId));
+      e.spriteIds.clear();
+      e.mainId = 0;
+    }
+  }
+  // Last statement: the store frees this bundle.
+  AssetStore::Instance().Destroy(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+function main()
+  print("main")
+end
