@@ -123,7 +123,10 @@ TEST_F(SceneTest, StreamingAssetsReadsFolderAndRefusesClimbing) {
   EXPECT_EQ(sa.ReadAllText("assets.txt").value_or(""), "abc");
   EXPECT_FALSE(sa.ReadAllText("missing.txt").has_value());
   EXPECT_FALSE(sa.ReadAllText("../data/prefs.json").has_value());
-  EXPECT_FALSE(sa.Exists("/etc/passwd"));
+  EXPECT_FALSE(sa.Exists("a/../../x"));
+  // A full path names a file outside the package, such as the host's cache.
+  std::ofstream(dataDir / "version.txt") << "v";
+  EXPECT_EQ(sa.ReadAllText((dataDir / "version.txt").string()).value_or(""), "v");
 }
 
 }  // namespace

@@ -31,13 +31,20 @@ void StreamingAssets::Initialize(const std::string& path) {
   }
 }
 
+namespace {
+// A full path lies outside the package: the host's own files, served from the file system.
+bool IsAbsolute(const std::string& name) { return !name.empty() && name.front() == '/'; }
+}  // namespace
+
 bool StreamingAssets::Exists(const std::string& name) const {
+  if (IsAbsolute(name)) return FileExists(name);
   if (!IsSafeRelativePath(name)) return false;
   if (mZip) return mZip->IndexOf(mZipPrefix + name).has_value();
   return FileExists(mFolder + "/" + name);
 }
 
 std::optional<std::vector<uint8_t>> StreamingAssets::ReadAllBytes(const std::string& name) const {
+  if (IsAbsolute(name)) return engine::ReadAllBytes(name);
   if (!IsSafeRelativePath(name)) {
     Log::Error("Refused streaming asset name: " + name);
     return std::nullopt;

@@ -1,6 +1,7 @@
 // Reads the application package's streaming assets: files of a folder, or entries of the
 // package zip when the folder path holds "://" (such as "jar:file:///game.apk!/assets").
-// Names are relative; a name that is absolute or climbs out of the folder is refused.
+// Relative names that climb out of the folder are refused. A full path ("/...") names a file
+// outside the package (the host's own cache) and is read from the file system.
 #pragma once
 
 #include <cstdint>
