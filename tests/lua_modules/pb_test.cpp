@@ -5,102 +5,10 @@
 
 #include "lua_modules/lua_test_state.h"
 #include "lua_modules/proto_schema_builders.h"
+#include "lua_modules/proto_test_schemas.h"
 
 namespace proto_test {
 namespace {
-
-PbField F(const std::string& name, int number, int type, int label = kPbOptional,
-          const std::string& type_name = "") {
-  PbField f;
-  f.name = name;
-  f.number = number;
-  f.type = type;
-  f.label = label;
-  f.type_name = type_name;
-  return f;
-}
-
-PbMessage M(const std::string& name, std::vector<PbField> fields) {
-  PbMessage m;
-  m.name = name;
-  m.fields = std::move(fields);
-  return m;
-}
-
-// proto2 file "test": the wire-format examples, every scalar type, nesting, maps, oneofs
-// and explicit defaults.
-PbFile Proto2File() {
-  PbFile file;
-  file.name = "test.proto";
-  file.package = "test";
-  file.syntax = "proto2";
-  file.enums.push_back({"Color", {{"RED", 0}, {"GREEN", 1}, {"BLUE", 2}, {"NEG", -5}}});
-  file.messages.push_back(M("Test1", {F("a", 1, kPbInt32)}));
-  file.messages.push_back(M("Test2", {F("b", 2, kPbString)}));
-  file.messages.push_back(M("Test3", {F("c", 3, kPbMessage, kPbOptional, ".test.Test1")}));
-  PbField d = F("d", 4, kPbInt32, kPbRepeated);
-  d.packed = 1;
-  file.messages.push_back(M("Test4", {d}));
-  file.messages.push_back(M(
-      "Scalars",
-      {F("f_double", 1, kPbDouble), F("f_float", 2, kPbFloat), F("f_int64", 3, kPbInt64),
-       F("f_uint64", 4, kPbUint64), F("f_int32", 5, kPbInt32), F("f_fixed64", 6, kPbFixed64),
-       F("f_fixed32", 7, kPbFixed32), F("f_bool", 8, kPbBool), F("f_string", 9, kPbString),
-       F("f_bytes", 12, kPbBytes), F("f_uint32", 13, kPbUint32), F("f_enum", 14, kPbEnum, kPbOptional, "Color"),
-       F("f_sfixed32", 15, kPbSfixed32), F("f_sfixed64", 16, kPbSfixed64), F("f_sint32", 17, kPbSint32),
-       F("f_sint64", 18, kPbSint64)}));
-
-  PbMessage outer;
-  outer.name = "Outer";
-  outer.nested.push_back(M("Inner", {F("x", 1, kPbInt32), F("tags", 2, kPbString, kPbRepeated)}));
-  outer.nested.push_back(PbMapEntry("CountsEntry", kPbString, kPbInt32));
-  outer.nested.push_back(PbMapEntry("ByIdEntry", kPbInt64, kPbMessage, "Inner"));
-  outer.oneofs = {"choice"};
-  PbField text = F("text", 7, kPbString);
-  text.oneof = 0;
-  PbField num = F("num", 8, kPbInt32);
-  num.oneof = 0;
-  PbField color = F("color", 9, kPbEnum, kPbOptional, "Color");
-  color.default_value = "BLUE";
-  PbField big = F("big", 10, kPbInt32);
-  big.default_value = "42";
-  PbField s = F("s", 11, kPbString);
-  s.default_value = "hi";
-  PbField raw = F("raw", 12, kPbBytes);
-  raw.default_value = "a\\000b\\n";
-  outer.fields = {F("inner", 1, kPbMessage, kPbOptional, "Inner"),
-                  F("inners", 2, kPbMessage, kPbRepeated, "Outer.Inner"),
-                  F("counts", 3, kPbMessage, kPbRepeated, ".test.Outer.CountsEntry"),
-                  F("by_id", 4, kPbMessage, kPbRepeated, "Outer.ByIdEntry"),
-                  F("names", 5, kPbString, kPbRepeated),
-                  F("unpacked", 6, kPbSint32, kPbRepeated),
-                  text, num, color, big, s, raw,
-                  F("colors", 13, kPbEnum, kPbRepeated, "Color"),
-                  F("req", 14, kPbInt32, kPbRequired)};
-  file.messages.push_back(outer);
-  return file;
-}
-
-PbFile Proto3File() {
-  PbFile file;
-  file.name = "p3.proto";
-  file.package = "p3";
-  file.syntax = "proto3";
-  file.enums.push_back({"Mode", {{"ZERO", 0}, {"ONE", 1}}});
-  PbMessage p = M("P", {F("a", 1, kPbInt32), F("r", 2, kPbInt32, kPbRepeated), F("s", 3, kPbString)});
-  PbField o = F("o", 4, kPbInt32);
-  o.oneof = 0;
-  o.proto3_optional = true;
-  p.oneofs = {"_o"};
-  PbField up = F("up", 6, kPbInt32, kPbRepeated);
-  up.packed = 0;
-  p.fields.push_back(o);
-  p.fields.push_back(F("m", 5, kPbEnum, kPbOptional, ".p3.Mode"));
-  p.fields.push_back(up);
-  p.fields.push_back(F("child", 7, kPbMessage, kPbOptional, "P"));
-  file.messages.push_back(p);
-  return file;
-}
 
 class Pb : public ::testing::Test {
  protected:
@@ -362,6 +270,8 @@ TEST(PbLoad, RefusesDamagedDescriptorSets) {
   twice.messages = {M("A", {}), M("A", {})};
   PbFile numbered;
   numbered.messages = {M("A", {F("x", 1, kPbInt32), F("y", 1, kPbInt32)})};
+  PbFile named;
+  named.messages = {M("A", {F("x", 1, kPbInt32), F("x", 2, kPbString)})};
   PbFile zero;
   zero.messages = {M("A", {F("x", 0, kPbInt32)})};
   PbFile notype;
@@ -377,6 +287,7 @@ TEST(PbLoad, RefusesDamagedDescriptorSets) {
   const Case cases[] = {
       {{twice}, "type 'A' is defined twice"},
       {{numbered}, "message 'A' has two fields numbered 1"},
+      {{named}, "message 'A' has two fields named 'x'"},
       {{zero}, "field 'x' of 'A' has a bad number"},
       {{notype}, "field 'x' of 'A' has no type"},
       {{badentry}, "map entry 'E' needs a key field 1 and a value field 2"},

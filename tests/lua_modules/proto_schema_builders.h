@@ -154,11 +154,13 @@ class PbWriter {
     return s;
   }
   PbWriter& Varint(int field, uint64_t v) {
-    out_ += VarintBytes(static_cast<uint64_t>(field) << 3 | 0) + VarintBytes(v);
+    out_ += VarintBytes(static_cast<uint64_t>(field) << 3 | 0);
+    out_ += VarintBytes(v);
     return *this;
   }
   PbWriter& Bytes(int field, std::string_view v) {
-    out_ += VarintBytes(static_cast<uint64_t>(field) << 3 | 2) + VarintBytes(v.size());
+    out_ += VarintBytes(static_cast<uint64_t>(field) << 3 | 2);
+    out_ += VarintBytes(v.size());
     out_.append(v);
     return *this;
   }

@@ -5,37 +5,15 @@
 
 #include "lua_modules/lua_test_state.h"
 #include "lua_modules/proto_schema_builders.h"
+#include "lua_modules/proto_test_schemas.h"
 
 namespace proto_test {
 namespace {
 
-// The schema of the format's documented examples, plus keyed arrays, maps, binary
-// strings and a type whose tags leave a gap.
-std::string TestSchema() {
-  std::vector<SpType> types = {
-      {"Person",
-       {{"name", 0, kSpString}, {"age", 1, kSpInteger}, {"marital", 2, kSpBoolean},
-        {"children", 3, -1, 0, true}}},
-      {"Data",
-       {{"numbers", 0, kSpInteger, -1, true}, {"bools", 1, kSpBoolean, -1, true},
-        {"number", 2, kSpInteger}, {"bignumber", 3, kSpInteger}, {"double", 4, kSpDouble},
-        {"doubles", 5, kSpDouble, -1, true}, {"fpn", 6, kSpInteger, 100}}},
-      {"Item", {{"id", 0, kSpInteger}, {"name", 1, kSpString}}},
-      {"Pair", {{"key", 0, kSpString}, {"value", 1, kSpInteger}}},
-      {"Bag",
-       {{"items", 0, -1, 2, true, 0}, {"counts", 1, -1, 3, true, 0, true},
-        {"tags", 2, kSpString, -1, true}, {"blob", 3, kSpString, 1}, {"inner", 5, -1, 2},
-        {"flags", 6, kSpBoolean, -1, true}, {"big", 900, kSpInteger}}},
-  };
-  std::vector<SpProtocol> protocols = {
-      {"foobar", 1, 0, 1}, {"ping", 2, -1, -1, true}, {"notify", 3, 2}};
-  return SprotoSchema(types, protocols);
-}
-
 class SprotoCore : public ::testing::Test {
  protected:
   void SetUp() override {
-    lua.SetString("schema", TestSchema());
+    lua.SetString("schema", SprotoTestSchema());
     ASSERT_EQ(lua.Run(R"(
       core = require "sproto.core"
       sp = core.newproto(schema)
@@ -247,7 +225,7 @@ TEST_F(SprotoCore, RefusesMalformedEncodings) {
 
 TEST(SprotoCoreSchema, RefusesDamagedSchemas) {
   LuaTestState lua;
-  const std::string good = TestSchema();
+  const std::string good = SprotoTestSchema();
   std::vector<std::string> bad;
   for (size_t n = 0; n < good.size(); ++n) bad.push_back(good.substr(0, n));
   for (size_t i = 0; i < good.size(); ++i) {
@@ -287,6 +265,7 @@ TEST(SprotoCoreSchema, RefusesDamagedSchemas) {
       {{{"A", {{"x", 0, -1, 5}}}}, {}, "refers to a missing type"},
       {{{"A", {{"x", 0, 7}}}}, {}, "unknown built-in type"},
       {{{"A", {}}, {"A", {}}}, {}, "duplicate type 'A'"},
+      {{{"A", {{"x", 0, kSpInteger}, {"x", 1, kSpString}}}}, {}, "type 'A' has two fields named 'x'"},
       {{{"A", {{"x", 0, kSpInteger, -1, true, 0}}}}, {}, "has a key but is not an array of structs"},
       {{{"A", {{"x", 0, kSpInteger}}}, {"B", {{"l", 0, -1, 0, true, 3}}}}, {}, "has a bad key"},
       {{{"A", {{"x", 0, kSpInteger}}}, {"B", {{"m", 0, -1, 0, true, 0, true}}}}, {}, "needs a two-field struct"},

@@ -576,7 +576,7 @@ static const struct pb_type *d_sub(struct dec *d, const struct pb_type *t, const
 static void decode_value(struct dec *d, const struct pb_type *t, const struct pb_field *f, const uint8_t **pp,
                          const uint8_t *end) {
   if (f->type == PB_TSTRING || f->type == PB_TBYTES || f->type == PB_TMESSAGE) {
-    uint64_t len;
+    uint64_t len = 0;
     if (pb_read_varint(pp, end, &len) < 0 || len > (uint64_t)(end - *pp)) d_fail(d, t, f, "truncated value");
     const uint8_t *p = *pp;
     *pp += len;
@@ -628,7 +628,7 @@ static void decode_map_entry(struct dec *d, const struct pb_type *t, const struc
   const struct pb_field *kf = pb_field_by_number(entry, 1), *vf = pb_field_by_number(entry, 2);
   const uint8_t *kp = NULL, *vp = NULL;
   while (p < end) {
-    uint64_t key;
+    uint64_t key = 0;
     if (pb_read_varint(&p, end, &key) < 0) d_fail(d, t, f, "malformed map entry");
     int wire = (int)(key & 7);
     if ((key >> 3) == 1 && wire == wire_of(kf->type)) kp = p;
@@ -666,7 +666,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
   else lua_createtable(L, 0, t->nfields < 16 ? t->nfields : 16);
   int tbl = lua_gettop(L);
   while (p < end) {
-    uint64_t key;
+    uint64_t key = 0;
     if (pb_read_varint(&p, end, &key) < 0) d_fail(d, t, NULL, "truncated field key");
     uint64_t number = key >> 3;
     int wire = (int)(key & 7);
@@ -678,7 +678,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
     if (f && f->label == PB_LREPEATED) {
       int is_map = f->type == PB_TMESSAGE && d_sub(d, t, f)->map_entry;
       if (is_map && wire == PB_WBYTES) {
-        uint64_t len;
+        uint64_t len = 0;
         if (pb_read_varint(&p, end, &len) < 0 || len > (uint64_t)(end - p)) d_fail(d, t, f, "truncated value");
         int map = field_array(L, tbl, f);
         decode_map_entry(d, t, f, map, p, p + len);
@@ -687,7 +687,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
         continue;
       }
       if (!is_map && wire == PB_WBYTES && packable(f->type)) {
-        uint64_t len;
+        uint64_t len = 0;
         if (pb_read_varint(&p, end, &len) < 0 || len > (uint64_t)(end - p)) d_fail(d, t, f, "truncated value");
         const uint8_t *q = p, *qend = p + len;
         int arr = field_array(L, tbl, f);
@@ -714,7 +714,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
       if (f->type == PB_TMESSAGE) {
         /* a message seen twice is merged, as the format asks */
         const struct pb_type *sub = d_sub(d, t, f);
-        uint64_t len;
+        uint64_t len = 0;
         if (pb_read_varint(&p, end, &len) < 0 || len > (uint64_t)(end - p)) d_fail(d, t, f, "truncated value");
         lua_pushlstring(L, f->name, f->name_len);
         lua_pushvalue(L, -1);

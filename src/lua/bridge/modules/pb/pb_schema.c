@@ -31,7 +31,7 @@ int pb_skip_value(const uint8_t **pp, const uint8_t *end, int wire, uint32_t num
     case PB_WSTART:
       if (depth >= MAX_NESTING) return -1;
       for (;;) {
-        uint64_t key;
+        uint64_t key = 0;
         if (pb_read_varint(&p, end, &key) < 0) return -1;
         int w = (int)(key & 7);
         if (w == PB_WEND) {
@@ -60,7 +60,7 @@ struct pfield {
 static int next_field(const uint8_t **pp, const uint8_t *end, struct pfield *f) {
   const uint8_t *p = *pp;
   if (p == end) return 0;
-  uint64_t key;
+  uint64_t key = 0;
   if (pb_read_varint(&p, end, &key) < 0) return -1;
   uint64_t number = key >> 3;
   if (number == 0 || number > PB_MAX_FIELD_NUMBER) return -1;
@@ -74,7 +74,7 @@ static int next_field(const uint8_t **pp, const uint8_t *end, struct pfield *f) 
       if (pb_read_varint(&p, end, &f->v) < 0) return -1;
       break;
     case PB_WBYTES: {
-      uint64_t len;
+      uint64_t len = 0;
       if (pb_read_varint(&p, end, &len) < 0 || len > (uint64_t)(end - p)) return -1;
       f->bytes = p;
       f->len = (size_t)len;
@@ -381,6 +381,29 @@ oom:
   return fail(st, "out of memory");
 }
 
+/* Tables are keyed by field name, so two fields may not share one. */
+static int check_field_names(struct staging *st, const struct pb_type *t) {
+  unsigned cap = 8;
+  while (cap < (unsigned)t->nfields * 2) cap <<= 1;
+  int *slots = calloc(cap, sizeof *slots);
+  if (!slots) return fail(st, "out of memory");
+  for (int i = 0; i < t->nfields; i++) {
+    const struct pb_field *f = &t->fields[i];
+    unsigned h = hash_name(f->name, f->name_len) & (cap - 1);
+    while (slots[h]) {
+      const struct pb_field *o = &t->fields[slots[h] - 1];
+      if (o->name_len == f->name_len && memcmp(o->name, f->name, f->name_len) == 0) {
+        free(slots);
+        return fail(st, "message '%s' has two fields named '%s'", t->name, f->name);
+      }
+      h = (h + 1) & (cap - 1);
+    }
+    slots[h] = i + 1;
+  }
+  free(slots);
+  return 0;
+}
+
 static int parse_message(struct staging *st, const uint8_t *p, size_t len, const char *scope,
                          size_t scope_len, int packed_default, int implicit_presence, int depth) {
   if (depth > MAX_NESTING) return fail(st, "messages nested too deeply");
@@ -455,6 +478,7 @@ static int parse_message(struct staging *st, const uint8_t *p, size_t len, const
   for (int i = 1; i < t->nfields; i++)
     if (t->fields[i].number == t->fields[i - 1].number)
       return fail(st, "message '%s' has two fields numbered %u", t->name, t->fields[i].number);
+  if (check_field_names(st, t) < 0) return -1;
   if (t->nfields > 0) {
     uint32_t max = t->fields[t->nfields - 1].number;
     if (max <= (uint32_t)t->nfields * 4 + 32) {

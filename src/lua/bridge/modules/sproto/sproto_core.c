@@ -266,7 +266,7 @@ static int64_t check_integer(struct encoder *e, const struct sproto_type *t,
                              const struct sproto_field *f, int idx) {
   lua_State *L = e->L;
   int tp = lua_type(L, idx);
-  int64_t v;
+  int64_t v = 0;
   if (tp == LUA_TNUMBER) {
     double d = lua_tonumber(L, idx);
     if (f->decimal) {

@@ -244,6 +244,28 @@ static int parse_field(struct loader *ld, struct sproto_schema *s, const struct 
   return 0;
 }
 
+/* Tables are keyed by field name, so two fields may not share one. */
+static int check_field_names(struct loader *ld, const struct sproto_type *t) {
+  unsigned mask = slot_mask_for(t->nfields);
+  int *slots = calloc((size_t)mask + 1, sizeof *slots);
+  if (!slots) return fail(ld, "out of memory");
+  for (int i = 0; i < t->nfields; i++) {
+    const struct sproto_field *f = &t->fields[i];
+    unsigned h = hash_name(f->name, f->name_len) & mask;
+    while (slots[h]) {
+      const struct sproto_field *o = &t->fields[slots[h] - 1];
+      if (o->name_len == f->name_len && memcmp(o->name, f->name, f->name_len) == 0) {
+        free(slots);
+        return fail(ld, "type '%s' has two fields named '%s'", t->name, f->name);
+      }
+      h = (h + 1) & mask;
+    }
+    slots[h] = i + 1;
+  }
+  free(slots);
+  return 0;
+}
+
 static int finish_type(struct loader *ld, struct sproto_schema *s, struct sproto_type *t) {
   int maxtag = -1;
   for (int i = 0; i < t->nfields; i++) {
@@ -251,6 +273,7 @@ static int finish_type(struct loader *ld, struct sproto_schema *s, struct sproto
       return fail(ld, "fields of type '%s' are not in ascending tag order", t->name);
     maxtag = t->fields[i].tag;
   }
+  if (check_field_names(ld, t) < 0) return -1;
   t->base = -1;
   if (t->nfields > 0 && t->fields[t->nfields - 1].tag - t->fields[0].tag == t->nfields - 1)
     t->base = t->fields[0].tag;
@@ -376,8 +399,12 @@ struct sproto_schema *sproto_schema_load(const void *data, size_t size, char *er
     goto bad;
   }
 
+  /* absent lists read as empty ones */
+  static const uint8_t empty[1];
+  if (!types) types = empty, types_sz = 0;
+  if (!protos) protos = empty, protos_sz = 0;
   int n = 0;
-  if (types && count_chunks(types, types_sz, &n) < 0) {
+  if (count_chunks(types, types_sz, &n) < 0) {
     fail(&ld, "truncated type list");
     goto bad;
   }
@@ -391,8 +418,8 @@ struct sproto_schema *sproto_schema_load(const void *data, size_t size, char *er
   struct chunk_iter it = {types, types + types_sz};
   size_t total_fields = 0;
   for (int i = 0; i < n; i++) {
-    const uint8_t *e;
-    uint32_t esz;
+    const uint8_t *e = NULL;
+    uint32_t esz = 0;
     chunk_next(&it, &e, &esz);
     struct sproto_type *t = &s->types[i];
     struct sproto_reader tr;
@@ -444,10 +471,11 @@ struct sproto_schema *sproto_schema_load(const void *data, size_t size, char *er
     struct sproto_type *t = &s->types[i];
     t->fields = s->field_store + used;
     used += (size_t)t->nfields;
-    struct chunk_iter fit = {type_chunks[i], type_chunks[i] + type_chunk_sizes[i]};
+    const uint8_t *fields = type_chunks[i] ? type_chunks[i] : empty;
+    struct chunk_iter fit = {fields, fields + type_chunk_sizes[i]};
     for (int j = 0; j < t->nfields; j++) {
-      const uint8_t *e;
-      uint32_t esz;
+      const uint8_t *e = NULL;
+      uint32_t esz = 0;
       chunk_next(&fit, &e, &esz);
       if (parse_field(&ld, s, t, &t->fields[j], e, esz) < 0) goto bad;
     }
@@ -467,7 +495,7 @@ struct sproto_schema *sproto_schema_load(const void *data, size_t size, char *er
   }
 
   int np = 0;
-  if (protos && count_chunks(protos, protos_sz, &np) < 0) {
+  if (count_chunks(protos, protos_sz, &np) < 0) {
     fail(&ld, "truncated protocol list");
     goto bad;
   }
@@ -478,8 +506,8 @@ struct sproto_schema *sproto_schema_load(const void *data, size_t size, char *er
   if (!s->protocols || !s->protocol_slots) goto oom;
   struct chunk_iter pit = {protos, protos + protos_sz};
   for (int i = 0; i < np; i++) {
-    const uint8_t *e;
-    uint32_t esz;
+    const uint8_t *e = NULL;
+    uint32_t esz = 0;
     chunk_next(&pit, &e, &esz);
     if (parse_protocol(&ld, s, &s->protocols[i], e, esz) < 0) goto bad;
     if (i > 0 && s->protocols[i].tag <= s->protocols[i - 1].tag) {
