@@ -18,9 +18,32 @@ namespace {
 constexpr int kCount = 10'000;
 
 class IdleBehaviour : public engine::Behaviour {
+ public:
+  // Lets the informational peer call into the same objects without the engine.
+  virtual void Tick() { benchmark::ClobberMemory(); }
+
  protected:
   void Update() override {}
 };
+
+class OtherIdleBehaviour final : public IdleBehaviour {
+ public:
+  void Tick() override { benchmark::ClobberMemory(); }
+};
+
+[[gnu::noinline]] IdleBehaviour* AddIdle(engine::SceneObject* go, int kind) {
+  if (kind < 0) return go->AddComponent<OtherIdleBehaviour>();
+  return go->AddComponent<IdleBehaviour>();
+}
+
+engine::EngineOptions BenchOptions(engine::ManualClock& clock, engine::PinnedWallClock& wall) {
+  engine::EngineOptions options;
+  options.clock = &clock;
+  options.wallClock = &wall;
+  options.persistentDataPath = "/tmp/host-bench-engine-frame";
+  options.streamingAssetsPath = "/tmp/host-bench-engine-frame";
+  return options;
+}
 
 // The peer: the same number of empty virtual calls through base pointers.
 struct Updatable {
@@ -30,17 +53,22 @@ struct Updatable {
 struct Idle final : Updatable {
   void Update() override { benchmark::ClobberMemory(); }
 };
+// A second implementation keeps the compiler from guessing the target: every call stays a
+// real indirect call, as the engine's are.
+struct OtherIdle final : Updatable {
+  void Update() override { benchmark::ClobberMemory(); }
+};
+
+[[gnu::noinline]] std::unique_ptr<Updatable> MakeUpdatable(int kind) {
+  if (kind < 0) return std::make_unique<OtherIdle>();
+  return std::make_unique<Idle>();
+}
 
 void BM_EngineFrame(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   engine::ManualClock clock;
   engine::PinnedWallClock wall;
-  engine::EngineOptions options;
-  options.clock = &clock;
-  options.wallClock = &wall;
-  options.persistentDataPath = "/tmp/host-bench-engine-frame";
-  options.streamingAssetsPath = "/tmp/host-bench-engine-frame";
-  engine::Engine eng(options);
+  engine::Engine eng(BenchOptions(clock, wall));
   for (int i = 0; i < kCount; ++i) engine::SceneObject::Create("o")->AddComponent<IdleBehaviour>();
   eng.StepFor(1.0 / 60);  // first frame: the start steps
   for (auto _ : state) eng.StepFor(1.0 / 60);
@@ -51,7 +79,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<Updatable>> owned;
   std::vector<Updatable*> items;
   for (int i = 0; i < kCount; ++i) {
-    owned.push_back(std::make_unique<Idle>());
+    owned.push_back(MakeUpdatable(i));
     items.push_back(owned.back().get());
   }
   benchmark::DoNotOptimize(items.data());
@@ -62,8 +90,26 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// Informational: one plain virtual call on each of the engine's own behaviours, so the
+// cost of where the objects lie in memory shows apart from the frame's own work.
+void BM_PlainLoopOverBehaviours(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::ManualClock clock;
+  engine::PinnedWallClock wall;
+  engine::Engine eng(BenchOptions(clock, wall));
+  std::vector<IdleBehaviour*> items;
+  for (int i = 0; i < kCount; ++i) items.push_back(AddIdle(engine::SceneObject::Create("o"), i));
+  benchmark::DoNotOptimize(items.data());
+  for (auto _ : state) {
+    for (IdleBehaviour* b : items) b->Tick();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
 BENCHMARK(BM_EngineFrame)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainVirtualLoop)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopOverBehaviours)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
@@ -89,5 +135,8 @@ int main(int argc, char** argv) {
   std::printf("\nengine frame (10,000 idle behaviours): %.1f us\n", frame->second);
   std::printf("plain loop (10,000 virtual calls):     %.1f us\n", loop->second);
   std::printf("ratio: %.2f (target <= 1.5)\n", frame->second / loop->second);
+  auto same = reporter.micros.find("BM_PlainLoopOverBehaviours");
+  if (same != reporter.micros.end())
+    std::printf("for reference, one virtual call on each engine behaviour: %.1f us\n", same->second);
   return 0;
 }

@@ -38,6 +38,16 @@ TEST_F(MixHelperTest, LoadsValueBarKeyLines) {
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "Name table: 2 malformed or repeated lines skipped"));
 }
 
+TEST_F(MixHelperTest, AnyDecipheredBytesAreTakenWithoutCrashing) {
+  std::string junk;
+  for (int i = 0; i < 5000; ++i) junk.push_back(static_cast<char>((i * 197 + 3) % 256));
+  WriteTable(junk);
+  MixHelper::Initialize();
+  WriteTable("");
+  MixHelper::Initialize();
+  EXPECT_TRUE(MixHelper::nameMap.empty());
+}
+
 TEST_F(MixHelperTest, WrongCipherTextThrows) {
   WriteAsset(std::vector<uint8_t>(32, 0xAB));
   EXPECT_THROW(MixHelper::Initialize(), engine::CryptoError);
