@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -55,6 +58,10 @@ N HeapPop(std::vector<N>& heap) {
 
 AStarGrid::AStarGrid(int width, int height, float defaultCost)
     : mWidth(std::max(0, width)), mHeight(std::max(0, height)) {
+  if (static_cast<int64_t>(mWidth) * mHeight > std::numeric_limits<int32_t>::max()) {
+    Log::Error("Path grid of " + std::to_string(width) + " x " + std::to_string(height) + " cells is too large");
+    mWidth = mHeight = 0;
+  }
   if (!ValidCost(defaultCost)) defaultCost = 1.0f;
   const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
   mCosts.assign(count, defaultCost);

@@ -39,7 +39,9 @@ class AStarGrid {
  public:
   static constexpr float kBlocked = std::numeric_limits<float>::infinity();
 
-  // A grid of width × height cells (negative sizes count as 0), all at defaultCost.
+  // A grid of width × height cells, all at defaultCost (1 when that is negative or NaN).
+  // Negative sizes count as 0; a grid of more than 2^31 − 1 cells is refused (logged) and
+  // made empty.
   AStarGrid(int width, int height, float defaultCost = 1.0f);
 
   int width() const { return mWidth; }
