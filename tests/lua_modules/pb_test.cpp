@@ -309,3 +309,46 @@ TEST(PbLoad, RefusesDamagedDescriptorSets) {
 
 }  // namespace
 }  // namespace proto_test
+
+namespace proto_test {
+namespace {
+
+// Finalizers run inside allocations, so they can call back into a module halfway through
+// an encode or decode; the store must not change under it and the scratch buffer must not
+// be shared.
+TEST_F(Pb, SurvivesFinalizersThatCallBackIn) {
+  EXPECT_EQ(lua.Run(R"(
+    local refused, ran = 0, 0
+    local function arm(n)
+      for _ = 1, n do
+        local p = newproxy(true)
+        getmetatable(p).__gc = function()
+          ran = ran + 1
+          assert(hex(pb.encode("test.Test1", { a = 150 })) == "08 96 01")
+          local ok = pcall(pb.clear)
+          if not ok then refused = refused + 1 else assert(pb.load(set)) end
+        end
+      end
+    end
+    collectgarbage("setpause", 1)
+    collectgarbage("setstepmul", 100000)
+    local outer = { inners = {}, names = {} }
+    for i = 1, 200 do outer.inners[i] = { x = i, tags = { "t" .. i } }; outer.names[i] = "n" .. i end
+    for round = 1, 10 do
+      arm(20)
+      local ok, bin = pcall(pb.encode, "test.Outer", outer)
+      if ok then
+        local ok2, back = pcall(pb.decode, "test.Outer", bin)
+        if ok2 then check_same(back, outer) end
+      end
+    end
+    collectgarbage("restart")
+    collectgarbage("setpause", 200)
+    collectgarbage("setstepmul", 200)
+    -- some ran in the middle of an encode or decode and were turned away
+    assert(ran > 0 and refused > 0, ran .. " ran, " .. refused .. " refused")
+  )"), "");
+}
+
+}  // namespace
+}  // namespace proto_test

@@ -281,3 +281,41 @@ TEST(SprotoCoreSchema, RefusesDamagedSchemas) {
 
 }  // namespace
 }  // namespace proto_test
+
+namespace proto_test {
+namespace {
+
+TEST_F(SprotoCore, SurvivesFinalizersThatCallBackIn) {
+  EXPECT_EQ(lua.Run(R"(
+    local P = T"Person"
+    local ran = 0
+    local function arm(n)
+      for _ = 1, n do
+        local p = newproxy(true)
+        getmetatable(p).__gc = function()
+          ran = ran + 1
+          local bin = core.encode(P, { name = "inner", age = 1 })
+          assert(core.decode(P, bin).name == "inner")
+          assert(#core.pack(bin) > 0)
+          core.deleteproto(sp)
+        end
+      end
+    end
+    collectgarbage("setpause", 1)
+    collectgarbage("setstepmul", 100000)
+    local kids = {}
+    for i = 1, 200 do kids[i] = { name = "kid" .. i, age = i } end
+    local person = { name = "outer", age = 40, children = kids }
+    for _ = 1, 10 do
+      arm(20)
+      local bin = core.encode(P, person)
+      check_same(core.decode(P, bin), person)
+    end
+    collectgarbage("setpause", 200)
+    collectgarbage("setstepmul", 200)
+    assert(ran > 0)
+  )"), "");
+}
+
+}  // namespace
+}  // namespace proto_test
