@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -44,9 +46,31 @@ class ScriptValue {
   Storage mValue;
 };
 
+// A byte buffer handed to a script function: it arrives as a Lua string of those bytes.
+struct LuaBytes {
+  std::vector<uint8_t> bytes;
+};
+
+// One argument of a call into a script function by name.
+using LuaArg = std::variant<std::monostate, bool, int64_t, double, std::string, LuaBytes, engine::Object*>;
+
 class Util {
  public:
   // Logging. Log writes only while AppConst::IsLogger is on; warnings and errors always.
+  // Calls of script functions by global dotted name ("sdk_mgr.message"): nothing happens
+  // while no Lua host runs or the name is unknown. The invoke forms give the first result
+  // converted to R, or R's default.
+  template <class... A>
+  static void CallLuaFunction(const std::string& name, A&&... args) {
+    CallLuaFunctionArgs(name, {ToLuaArg(std::forward<A>(args))...});
+  }
+  template <class R, class... A>
+  static R InvokeLuaFunction(const std::string& name, A&&... args) {
+    return FromScriptValue<R>(InvokeLuaFunctionArgs(name, {ToLuaArg(std::forward<A>(args))...}));
+  }
+  static void CallLuaFunctionArgs(const std::string& name, std::vector<LuaArg> args);
+  static ScriptValue InvokeLuaFunctionArgs(const std::string& name, std::vector<LuaArg> args);
+
   static void Log(std::string_view str);
   static void LogWarning(std::string_view str);
   static void LogError(std::string_view str);
@@ -147,6 +171,35 @@ class Util {
   static bool IsMoviePlaying();
   // No effect: the clipboard is served by the native bridge.
   static void CopyText(std::string_view text);
+
+ private:
+  static LuaArg ToLuaArg(bool v) { return v; }
+  static LuaArg ToLuaArg(int v) { return static_cast<int64_t>(v); }
+  static LuaArg ToLuaArg(int64_t v) { return v; }
+  static LuaArg ToLuaArg(float v) { return static_cast<double>(v); }
+  static LuaArg ToLuaArg(double v) { return v; }
+  static LuaArg ToLuaArg(const char* v) { return std::string(v ? v : ""); }
+  static LuaArg ToLuaArg(std::string v) { return v; }
+  static LuaArg ToLuaArg(std::string_view v) { return std::string(v); }
+  static LuaArg ToLuaArg(LuaBytes v) { return v; }
+  static LuaArg ToLuaArg(engine::Object* v) { return v; }
+  static LuaArg ToLuaArg(std::nullptr_t) { return std::monostate{}; }
+  template <class R>
+  static R FromScriptValue(const ScriptValue& v) {
+    if constexpr (std::is_same_v<R, std::string>) {
+      auto* s = std::get_if<std::string>(&v.value());
+      return s ? *s : std::string();
+    } else if constexpr (std::is_same_v<R, bool>) {
+      auto* b = std::get_if<bool>(&v.value());
+      return b ? *b : false;
+    } else if constexpr (std::is_arithmetic_v<R>) {
+      if (auto* i = std::get_if<int64_t>(&v.value())) return static_cast<R>(*i);
+      if (auto* d = std::get_if<double>(&v.value())) return static_cast<R>(*d);
+      return R{};
+    } else {
+      return R{};
+    }
+  }
 };
 
 }  // namespace host

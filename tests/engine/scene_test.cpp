@@ -130,3 +130,27 @@ TEST_F(SceneTest, StreamingAssetsReadsFolderAndRefusesClimbing) {
 }
 
 }  // namespace
+
+namespace {
+
+class Linker : public engine::Behaviour {
+ public:
+  engine::Ref<engine::SceneObject> target() const { return mTarget; }
+  void set_target(engine::Ref<engine::SceneObject> t) { mTarget = std::move(t); }
+
+ private:
+  engine::Ref<engine::SceneObject> mTarget;
+};
+
+HOST_REGISTER_COMPONENT(Linker, "TestLinker", .Property("target", &Linker::target, &Linker::set_target));
+
+TEST_F(SceneTest, PropertyReferencesResolveThroughTheSetter) {
+  engine::Template tpl("T", engine::Json::parse(
+                                R"({"name": "R", "components": [{"type": "TestLinker", "target": "C"}],
+                                    "children": [{"name": "C"}]})"));
+  engine::SceneObject* root = tpl.Instantiate();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetComponent<Linker>()->target().Get(), root->transform()->Find("C")->sceneObject());
+}
+
+}  // namespace

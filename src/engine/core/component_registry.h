@@ -188,9 +188,15 @@ class ComponentFields {
   ComponentFields& Property(const char* key, V (T::*getter)() const, void (T::*setter)(V)) {
     mReaders.push_back([key, setter](T& c, const Json& j, LoadContext& ctx) {
       if (auto it = j.find(key); it != j.end()) {
-        std::decay_t<V> v{};
-        FieldCodec<std::decay_t<V>>::Read(*it, v, ctx);
-        (c.*setter)(v);
+        // The value lives until the deferred references inside it are resolved, and is
+        // set again once they are.
+        auto v = std::make_shared<std::decay_t<V>>();
+        FieldCodec<std::decay_t<V>>::Read(*it, *v, ctx);
+        (c.*setter)(*v);
+        Ref<T> self(&c);
+        ctx.Defer([self, setter, v] {
+          if (T* target = self.Get()) (target->*setter)(*v);
+        });
       }
     });
     mWriters.push_back([key, getter](const T& c, Json& j, const SaveContext& ctx) {

@@ -1,0 +1,68 @@
+// The update manager: from its creation it drives the road from the packaged settings to
+// the "Startup" notification: settings, configuration, first-run extraction, version
+// check and downloads, completion. It also restarts and repairs the game.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/manager.h"
+#include "app/preload_view_data.h"
+#include "app/version_table.h"
+#include "engine/core/routine.h"
+
+namespace host {
+
+class SDKAdapter;
+
+class GameManager final : public Manager {
+ public:
+  static constexpr const char* kTypeName = "GameManager";
+  const char* TypeName() const override { return kTypeName; }
+
+  static const std::array<std::string, 13> LANG;
+
+  void UpdateView(const std::string& label, float progress);
+
+  engine::Routine LoadSetting();
+  engine::Routine LoadConfig();
+  engine::Routine ExtractFile();
+  engine::Routine CheckVersion();
+  engine::Routine RestartGame();
+  void UpdateComplete();
+  void ExitGame();
+  void RepairGame();
+
+  static void DecodeVersionFile(const std::string& content, VersionDict& dict, VersionSizes& size);
+  static bool FilterAssetBundle(const std::string& abname);
+  static void CompareVersionFile(const VersionDict& local, const VersionDict& assets, const VersionDict& remote,
+                                 std::vector<std::string>& files);
+  static void CompareDataVersionFile(const VersionDict& local, const VersionDict& remote,
+                                     std::vector<std::string>& files);
+
+  const PreloadViewData& viewData() const { return *mViewData; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // Fetches every name of files from baseUri into the cache, one bar over both lists.
+  engine::Routine DownloadFiles(std::vector<std::string> files, std::string baseUri, const VersionDict* digests,
+                                int label, int failLabel);
+  void OnSceneLoaded(int scene);
+
+  std::shared_ptr<PreloadViewData> mViewData;
+  SDKAdapter* mAdapter = nullptr;
+  uint64_t totalBytes = 0;
+  uint64_t downloadBytes = 0;
+  int mSceneListener = 0;
+  // Written by the extraction worker, read here once per frame.
+  std::shared_ptr<std::atomic<float>> mExtractProgress;
+  std::shared_ptr<std::atomic<bool>> mExtractFinish;
+};
+
+}  // namespace host

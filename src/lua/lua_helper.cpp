@@ -1,0 +1,16 @@
+#include "lua/lua_helper.h"
+
+#include "app/app_facade.h"
+#include "app/game_manager.h"
+#include "managers/asset_manager.h"
+#include "managers/lang_manager.h"
+#include "managers/layer_manager.h"
+
+namespace host {
+
+LangManager* LuaHelper::GetLangManager() { return AppFacade::Instance().GetManager<LangManager>(); }
+LayerManager* LuaHelper::GetLayerManager() { return AppFacade::Instance().GetManager<LayerManager>(); }
+AssetManager* LuaHelper::GetAssetManager() { return AppFacade::Instance().GetManager<AssetManager>(); }
+GameManager* LuaHelper::GetGameManager() { return AppFacade::Instance().GetManager<GameManager>(); }
+
+}  // namespace host
