@@ -77,6 +77,9 @@ void Bind(lua_State* L) {
         return out;
       })
       .Method("Self", [](Shape& s) -> Shape* { return &s; })
+      .Method("Notify", [](Shape& s, int v) {
+        if (s.onChange) s.onChange(v);
+      })
       .Property("area", &Shape::area, &Shape::set_area)
       .Property("kind", &Shape::kind)
       .Property("onChange", [](Shape& s) { return s.onChange; },
@@ -245,6 +248,29 @@ TEST_F(LuaClassTest, ScriptCallbacksCanBeStoredOnObjects) {
   EXPECT_EQ(Eval<std::string>("type(shape.onChange)"), "function");
   Run("shape.onChange = nil");
   EXPECT_FALSE(shape->onChange);
+}
+
+TEST_F(LuaClassTest, CallbacksFiredFromInsideACoroutineRunOnTheMainThread) {
+  Run(R"(
+    got = {}
+    shape.onChange = function(v)
+      if v < 0 then error('negative') end
+      got[#got + 1] = v
+    end
+    co = coroutine.create(function()
+      shape:Notify(1)
+      shape:Notify(-1)  -- the callback's error is logged; the coroutine goes on
+      local x = coroutine.yield('paused')
+      shape:Notify(x)
+      return 'finished'
+    end)
+    ok1, r1 = coroutine.resume(co)
+    ok2, r2 = coroutine.resume(co, 3)
+  )");
+  EXPECT_EQ(Eval<std::string>("table.concat(got, ',')"), "1,3");
+  EXPECT_EQ(Eval<std::string>("tostring(ok1) .. r1 .. tostring(ok2) .. r2"), "truepausedtruefinished");
+  EXPECT_EQ(log.Count("negative"), 1);
+  EXPECT_EQ(lua_gettop(L()), 0);
 }
 
 TEST_F(LuaClassTest, SharedClassesLiveWhileScriptsHoldThem) {

@@ -217,16 +217,15 @@ T* CheckSelf(lua_State* L, int idx) {
     if constexpr (std::is_base_of_v<engine::Object, T>) {
       if (box->cls->isObject && !box->ref.Get()) {
         luaL_where(L, 1);
-        lua_pushfstring(L, "attempt to use a destroyed %s", box->cls->name.c_str());
+        lua_pushfstring(L, "attempt to use a destroyed %s", box->cls->name);
         lua_concat(L, 2);
         lua_error(L);
       }
     }
     if (T* p = detail::CastBox<T>(*box)) return p;
   }
-  const std::string& name = detail::InfoOf<T>().name;
   luaL_where(L, 1);
-  lua_pushfstring(L, "bad self (%s expected, got %s)", name.c_str(), TypeNameAt(L, idx).c_str());
+  lua_pushfstring(L, "bad self (%s expected, got %s)", detail::InfoOf<T>().name, TypeNameAt(L, idx).c_str());
   lua_concat(L, 2);
   lua_error(L);
   return nullptr;

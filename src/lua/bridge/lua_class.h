@@ -47,7 +47,7 @@ class Class {
         throw std::logic_error("bind the base class of " + name + " first");
     }
     detail::ClassInfo& info = detail::InfoOf<T>();
-    if (info.name.empty()) info.name = name;
+    detail::SetClassName(info, name);
     detail::LinkBase<T, Base>();
     mRecord = detail::EnsureClass(L, &info);
     detail::PublishGlobal(L, name, mRecord.classTableRef);

@@ -50,11 +50,10 @@ struct Stack {
   static constexpr bool kBound = true;
 
   static T* ReadPointer(lua_State* L, int idx) {
+    if (detail::Box* box = detail::ToBox(L, idx))
+      if (T* p = detail::CastBox<T>(*box)) return p;
     if (lua_isnil(L, idx)) return nullptr;
-    detail::Box* box = detail::ToBox(L, idx);
-    T* p = box ? detail::CastBox<T>(*box) : nullptr;
-    if (!p) throw ArgError(idx, Name(), TypeNameAt(L, idx));
-    return p;
+    throw ArgError(idx, Name(), TypeNameAt(L, idx));
   }
   static T& Read(lua_State* L, int idx) {
     T* p = ReadPointer(L, idx);
@@ -78,8 +77,8 @@ struct Stack {
     }
   }
   static std::string Name() {
-    const std::string& n = detail::InfoOf<T>().name;
-    return n.empty() ? "object" : n;
+    const char* n = detail::InfoOf<T>().name;
+    return *n ? n : "object";
   }
 
  private:
@@ -139,8 +138,9 @@ struct Stack<std::shared_ptr<T>> {
 
 namespace detail {
 inline double ReadNumber(lua_State* L, int idx) {
-  if (lua_type(L, idx) == LUA_TNUMBER || lua_isnumber(L, idx)) return lua_tonumber(L, idx);
-  throw ArgError(idx, "number", TypeNameAt(L, idx));
+  double d = lua_tonumber(L, idx);  // 0 also for what is not a number
+  if (d == 0 && !lua_isnumber(L, idx)) throw ArgError(idx, "number", TypeNameAt(L, idx));
+  return d;
 }
 }  // namespace detail
 

@@ -1,5 +1,6 @@
 #include "lua/bridge/lua_object.h"
 
+#include <deque>
 #include <new>
 #include <typeindex>
 
@@ -8,10 +9,9 @@
 
 namespace luab::detail {
 
-namespace {
-
-// The address marks the bridge's proxy metatables (at index 1).
 const char kBoxTag = 0;
+
+namespace {
 
 // Instance lookups: methods first (a plain table chain, which the JIT follows), then
 // property getters. Written in Lua so the lookup stays inside compiled traces.
@@ -84,12 +84,12 @@ int BoxToString(lua_State* L) {
       // Components are known by their scene object's name.
       auto* component = dynamic_cast<engine::Component*>(o);
       const engine::Object* named = component && component->sceneObject() ? component->sceneObject() : o;
-      lua_pushfstring(L, "%s: %s", box->cls->name.c_str(), named->name().c_str());
+      lua_pushfstring(L, "%s: %s", box->cls->name, named->name().c_str());
     }
     else
-      lua_pushfstring(L, "%s: destroyed", box->cls->name.c_str());
+      lua_pushfstring(L, "%s: destroyed", box->cls->name);
   } else {
-    lua_pushfstring(L, "%s: %p", box->cls->name.c_str(), box->shared.get());
+    lua_pushfstring(L, "%s: %p", box->cls->name, box->shared.get());
   }
   return 1;
 }
@@ -102,7 +102,7 @@ const ClassInfo* Resolve(Context& c, engine::Object* o) {
     if (cls->isInstance(o) && (!best || cls->depth > best->depth)) best = cls;
   if (!best) {
     ClassInfo& root = InfoOf<engine::Object>();
-    if (root.name.empty()) root.name = "Object";
+    SetClassName(root, "Object");
     best = &root;
   }
   c.resolved.emplace(key, best);
@@ -152,21 +152,13 @@ int NewClassTable(lua_State* L, const std::string& name, int gettersRef, int set
   return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-Box* ToBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
-  lua_rawgeti(L, -1, 1);
-  bool ours = lua_touserdata(L, -1) == &kBoxTag;
-  lua_pop(L, 2);
-  return ours ? static_cast<Box*>(lua_touserdata(L, idx)) : nullptr;
-}
-
 Context::ClassRecord& EnsureClass(lua_State* L, const ClassInfo* cls) {
   Context& c = Ctx(L);
   if (auto it = c.classes.find(cls); it != c.classes.end()) return it->second;
 
   Context::ClassRecord base;
   if (cls->parent) base = EnsureClass(L, cls->parent);
-  const std::string& name = cls->name;
+  const std::string name = cls->name;
 
   Context::ClassRecord rec;
   rec.methodsRef = NewChainedTable(L, base.methodsRef);
@@ -179,9 +171,7 @@ Context::ClassRecord& EnsureClass(lua_State* L, const ClassInfo* cls) {
   rec.classTableRef = NewClassTable(L, name, rec.staticGettersRef, rec.staticSettersRef, base.classTableRef);
 
   // The metatable of the proxies.
-  lua_createtable(L, 1, 4);
-  lua_pushlightuserdata(L, const_cast<char*>(&kBoxTag));
-  lua_rawseti(L, -2, 1);
+  lua_createtable(L, 0, 4);
   lua_rawgeti(L, LUA_REGISTRYINDEX, rec.methodsRef);
   lua_rawgeti(L, LUA_REGISTRYINDEX, rec.gettersRef);
   MakeClosure(L, kInstanceIndex, sizeof(kInstanceIndex), 2);
@@ -255,6 +245,12 @@ bool PushExistingShared(lua_State* L, const void* address) {
   return false;
 }
 
-void ThrowDestroyed(const Box& box) { throw Error("attempt to use a destroyed " + box.cls->name); }
+void ThrowDestroyed(const Box& box) { throw Error(std::string("attempt to use a destroyed ") + box.cls->name); }
+
+void SetClassName(ClassInfo& info, const std::string& name) {
+  if (*info.name) return;
+  static std::deque<std::string> names;
+  info.name = names.emplace_back(name).c_str();
+}
 
 }  // namespace luab::detail

@@ -21,7 +21,7 @@ namespace luab::detail {
 
 // What the bridge knows of a bound C++ class; one per type, shared by all states.
 struct ClassInfo {
-  std::string name;                      // as scripts see it
+  const char* name = "";                 // as scripts see it (see SetClassName)
   const ClassInfo* parent = nullptr;     // bound base class
   void* (*toParent)(void*) = nullptr;    // this class's pointer -> the base's pointer
   bool isObject = false;                 // derives from engine::Object
@@ -30,17 +30,26 @@ struct ClassInfo {
 };
 
 template <class T>
-ClassInfo& InfoOf() {
-  static ClassInfo info = [] {
-    ClassInfo i;
-    if constexpr (std::is_base_of_v<engine::Object, T>) {
-      i.isObject = true;
-      i.isInstance = [](const engine::Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
-    }
-    return i;
-  }();
+constexpr ClassInfo MakeClassInfo() {
+  ClassInfo info;
+  if constexpr (std::is_base_of_v<engine::Object, T>) {
+    info.isObject = true;
+    info.isInstance = [](const engine::Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+  }
   return info;
 }
+
+// Constant-initialised, so reading it costs no initialisation check.
+template <class T>
+constinit inline ClassInfo gClassInfo = MakeClassInfo<T>();
+
+template <class T>
+ClassInfo& InfoOf() {
+  return gClassInfo<T>;
+}
+
+// Names a class (the first name given stays); the text is kept for the process's life.
+void SetClassName(ClassInfo& info, const std::string& name);
 
 // Records the bound base of T (once); InfoOf<T>().parent is set from then on.
 template <class T, class Base>
@@ -62,14 +71,24 @@ void LinkBase() {
   info.depth = info.parent ? info.parent->depth + 1 : 0;
 }
 
+// The address marks the bridge's proxies (the first word of every Box).
+extern const char kBoxTag;
+
 struct Box {
+  const void* tag = &kBoxTag;
   const ClassInfo* cls = nullptr;
   engine::Ref<engine::Object> ref;  // engine objects
   std::shared_ptr<void> shared;     // other classes: points at an object of class cls
 };
 
-// The Box at idx when the value is one of the bridge's proxies, else null.
-Box* ToBox(lua_State* L, int idx);
+// The Box at idx when the value is one of the bridge's proxies, else null. Every call of
+// a bound method goes through here, so it asks Lua only for the pointer and the size.
+inline Box* ToBox(lua_State* L, int idx) {
+  void* p = lua_touserdata(L, idx);  // light userdata have no size, so they fail below
+  if (!p || lua_objlen(L, idx) != sizeof(Box)) return nullptr;
+  Box* box = static_cast<Box*>(p);
+  return box->tag == &kBoxTag ? box : nullptr;
+}
 
 // Makes the metatable and member tables of cls (and its bases) in L's state.
 Context::ClassRecord& EnsureClass(lua_State* L, const ClassInfo* cls);
