@@ -1,6 +1,7 @@
 // Encode and decode of one ~1 KiB message 100,000 times from Lua through "sproto.core"
 // and pb, side by side with cjson encoding and decoding the same table. Prints the
 // figures and each module's speed relative to cjson (above 1.00 is faster).
+// Usage: bench_proto_modules [rounds [repetitions]]
 #include <lua.hpp>
 
 #include <chrono>
@@ -32,7 +33,7 @@ void Enter(lua_State* L, const char* name, lua_CFunction opener) {
 }
 
 constexpr const char* kBench = R"lua(
-local player_chunk, sproto_schema, pb_set, rounds = ...
+local player_chunk, sproto_schema, pb_set, rounds, repetitions = ...
 local core, pb, cjson = require "sproto.core", require "pb", require "cjson"
 local player = assert(loadstring(player_chunk))()
 local sp = core.newproto(sproto_schema)
@@ -65,17 +66,23 @@ for _, c in ipairs(codecs) do
   local bin = enc(player)
   assert(same(dec(bin), player), name .. " does not round-trip")
   for _ = 1, math.floor(rounds / 10) do dec(enc(player)) end -- warm up
-  collectgarbage()
-  local t0 = now()
-  for _ = 1, rounds do enc(player) end
-  local t1 = now()
-  for _ = 1, rounds do dec(bin) end
-  local t2 = now()
-  results[#results + 1] = { name = name, size = #bin, enc = (t1 - t0) / rounds * 1e9, dec = (t2 - t1) / rounds * 1e9 }
+  -- the best of a few repetitions, since other work on the machine only ever adds time
+  local best_enc, best_dec = math.huge, math.huge
+  for _ = 1, repetitions do
+    collectgarbage()
+    local t0 = now()
+    for _ = 1, rounds do enc(player) end
+    local t1 = now()
+    for _ = 1, rounds do dec(bin) end
+    local t2 = now()
+    best_enc = math.min(best_enc, t1 - t0)
+    best_dec = math.min(best_dec, t2 - t1)
+  end
+  results[#results + 1] = { name = name, size = #bin, enc = best_enc / rounds * 1e9, dec = best_dec / rounds * 1e9 }
 end
 
 local base = results[1]
-print(string.format("%d rounds of one message; ns per call; speed relative to cjson (higher is faster)", rounds))
+print(string.format("%d rounds of one message, best of %d; ns per call; speed relative to cjson (higher is faster)", rounds, repetitions))
 print(string.format("%-18s %7s %10s %10s %9s %9s", "codec", "bytes", "encode", "decode", "enc x", "dec x"))
 for _, r in ipairs(results) do
   print(string.format("%-18s %7d %10.0f %10.0f %9.2f %9.2f", r.name, r.size, r.enc, r.dec,
@@ -87,6 +94,7 @@ end
 
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
   Enter(L, "sproto.core", luaopen_sproto_core);
@@ -103,7 +111,8 @@ int main(int argc, char** argv) {
     lua_pushlstring(L, sproto.data(), sproto.size());
     lua_pushlstring(L, set.data(), set.size());
     lua_pushinteger(L, rounds);
-    status = lua_pcall(L, 4, 0, 0);
+    lua_pushinteger(L, repetitions);
+    status = lua_pcall(L, 5, 0, 0);
   }
   if (status != 0) std::fprintf(stderr, "bench failed: %s\n", lua_tostring(L, -1));
   lua_close(L);

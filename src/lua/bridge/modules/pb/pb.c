@@ -34,8 +34,31 @@ struct pb_state {
   struct pb_schema schema;
   struct pbuf buf;
   int buf_busy;
-  int ops; /* encodes and decodes in progress */
+  int ops;      /* encodes and decodes in progress */
+  int next_ref; /* last index used in the name table */
 };
+
+/* Field names live interned in a table (the state's environment), so that encode and
+ * decode push a key with an array lookup instead of hashing the name again. */
+static inline void push_name(lua_State *L, int names, const struct pb_field *f) {
+  lua_rawgeti(L, names, f->name_ref);
+}
+
+static void assign_names(lua_State *L, struct pb_state *st, int state_idx) {
+  lua_getfenv(L, state_idx);
+  int names = lua_gettop(L);
+  for (int i = 0; i < st->schema.ntypes; i++) {
+    struct pb_type *t = st->schema.types[i];
+    for (int j = 0; j < t->nfields; j++) {
+      struct pb_field *f = &t->fields[j];
+      if (f->name_ref) continue;
+      f->name_ref = ++st->next_ref;
+      lua_pushlstring(L, f->name, f->name_len);
+      lua_rawseti(L, names, f->name_ref);
+    }
+  }
+  lua_pop(L, 1);
+}
 
 static struct pb_state *state_of(lua_State *L) { return lua_touserdata(L, lua_upvalueindex(1)); }
 
@@ -115,6 +138,7 @@ struct enc {
   const struct pb_schema *s;
   struct pbuf *b;
   int depth;
+  int names;
 };
 
 static void e_fail(struct enc *e, const struct pb_type *t, const struct pb_field *f, const char *fmt,
@@ -407,7 +431,7 @@ static void encode_message(struct enc *e, const struct pb_type *t, int tbl) {
   if (!lua_checkstack(L, 8)) e_fail(e, t, NULL, "Lua stack overflow");
   for (int i = 0; i < t->nfields; i++) {
     const struct pb_field *f = &t->fields[i];
-    lua_pushlstring(L, f->name, f->name_len);
+    push_name(L, e->names, f);
     lua_rawget(L, tbl);
     if (lua_isnil(L, -1)) {
       lua_pop(L, 1);
@@ -429,6 +453,7 @@ struct encode_call {
 static int encode_protected(lua_State *L) {
   struct encode_call *c = lua_touserdata(L, 1);
   c->e.L = L;
+  c->e.names = 3;
   encode_message(&c->e, c->t, 2);
   return 0;
 }
@@ -458,12 +483,13 @@ static int l_encode(lua_State *L) {
     luaL_getmetatable(L, BUFFER_MT);
     lua_setmetatable(L, -2);
   }
-  struct encode_call c = {{L, &st->schema, b, 0}, t};
+  struct encode_call c = {{L, &st->schema, b, 0, 0}, t};
   st->ops++;
   lua_pushvalue(L, lua_upvalueindex(2));
   lua_pushlightuserdata(L, &c);
   lua_pushvalue(L, 2);
-  int status = lua_pcall(L, 2, 0, 0);
+  lua_getfenv(L, lua_upvalueindex(1));
+  int status = lua_pcall(L, 3, 0, 0);
   if (status == 0) lua_pushlstring(L, (const char *)b->data, b->len);
   st->ops--;
   if (shared) {
@@ -485,6 +511,7 @@ struct dec {
   lua_State *L;
   const struct pb_schema *s;
   int depth;
+  int names;
 };
 
 static void d_fail(struct dec *d, const struct pb_type *t, const struct pb_field *f, const char *fmt, ...) {
@@ -610,13 +637,13 @@ static void push_zero(struct dec *d, const struct pb_field *f) {
   }
 }
 
-static int field_array(lua_State *L, int tbl, const struct pb_field *f) {
-  lua_pushlstring(L, f->name, f->name_len);
+static int field_array(lua_State *L, int names, int tbl, const struct pb_field *f) {
+  push_name(L, names, f);
   lua_rawget(L, tbl);
   if (lua_istable(L, -1)) return lua_gettop(L);
   lua_pop(L, 1);
   lua_newtable(L);
-  lua_pushlstring(L, f->name, f->name_len);
+  push_name(L, names, f);
   lua_pushvalue(L, -2);
   lua_rawset(L, tbl);
   return lua_gettop(L);
@@ -646,11 +673,11 @@ static void decode_map_entry(struct dec *d, const struct pb_type *t, const struc
   lua_rawset(d->L, map);
 }
 
-static void clear_oneof(lua_State *L, const struct pb_type *t, const struct pb_field *f, int tbl) {
+static void clear_oneof(lua_State *L, int names, const struct pb_type *t, const struct pb_field *f, int tbl) {
   for (int i = 0; i < t->nfields; i++) {
     const struct pb_field *o = &t->fields[i];
     if (o != f && o->oneof == f->oneof) {
-      lua_pushlstring(L, o->name, o->name_len);
+      push_name(L, names, o);
       lua_pushnil(L);
       lua_rawset(L, tbl);
     }
@@ -680,7 +707,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
       if (is_map && wire == PB_WBYTES) {
         uint64_t len = 0;
         if (pb_read_varint(&p, end, &len) < 0 || len > (uint64_t)(end - p)) d_fail(d, t, f, "truncated value");
-        int map = field_array(L, tbl, f);
+        int map = field_array(L, d->names, tbl, f);
         decode_map_entry(d, t, f, map, p, p + len);
         lua_pop(L, 1);
         p += len;
@@ -690,7 +717,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
         uint64_t len = 0;
         if (pb_read_varint(&p, end, &len) < 0 || len > (uint64_t)(end - p)) d_fail(d, t, f, "truncated value");
         const uint8_t *q = p, *qend = p + len;
-        int arr = field_array(L, tbl, f);
+        int arr = field_array(L, d->names, tbl, f);
         int n = (int)lua_objlen(L, arr);
         int ew = wire_of(f->type);
         while (q < qend) {
@@ -704,7 +731,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
         continue;
       }
       if (!is_map && wire == expected) {
-        int arr = field_array(L, tbl, f);
+        int arr = field_array(L, d->names, tbl, f);
         decode_value(d, t, f, &p, end);
         lua_rawseti(L, arr, (int)lua_objlen(L, arr) + 1);
         lua_pop(L, 1);
@@ -716,7 +743,7 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
         const struct pb_type *sub = d_sub(d, t, f);
         uint64_t len = 0;
         if (pb_read_varint(&p, end, &len) < 0 || len > (uint64_t)(end - p)) d_fail(d, t, f, "truncated value");
-        lua_pushlstring(L, f->name, f->name_len);
+        push_name(L, d->names, f);
         lua_pushvalue(L, -1);
         lua_rawget(L, tbl);
         if (lua_istable(L, -1)) {
@@ -729,11 +756,11 @@ static void decode_message(struct dec *d, const struct pb_type *t, const uint8_t
         }
         p += len;
       } else {
-        lua_pushlstring(L, f->name, f->name_len);
+        push_name(L, d->names, f);
         decode_value(d, t, f, &p, end);
         lua_rawset(L, tbl);
       }
-      if (f->oneof >= 0) clear_oneof(L, t, f, tbl);
+      if (f->oneof >= 0) clear_oneof(L, d->names, t, f, tbl);
       continue;
     }
     /* unknown field, or a wire type the field does not take */
@@ -752,6 +779,7 @@ struct decode_call {
 static int decode_protected(lua_State *L) {
   struct decode_call *c = lua_touserdata(L, 1);
   c->d.L = L;
+  c->d.names = 3;
   decode_message(&c->d, c->t, c->p, c->p + c->len, lua_istable(L, 2) ? 2 : 0);
   return 1;
 }
@@ -762,12 +790,13 @@ static int l_decode(lua_State *L) {
   size_t len;
   const char *data = luaL_checklstring(L, 2, &len);
   if (!lua_isnoneornil(L, 3)) luaL_checktype(L, 3, LUA_TTABLE);
-  struct decode_call c = {{L, &st->schema, 0}, t, (const uint8_t *)data, len};
+  struct decode_call c = {{L, &st->schema, 0, 0}, t, (const uint8_t *)data, len};
   st->ops++;
   lua_pushvalue(L, lua_upvalueindex(2));
   lua_pushlightuserdata(L, &c);
   lua_pushvalue(L, 3);
-  int status = lua_pcall(L, 2, 1, 0);
+  lua_getfenv(L, lua_upvalueindex(1));
+  int status = lua_pcall(L, 3, 1, 0);
   st->ops--;
   if (status != 0) return lua_error(L);
   return 1;
@@ -790,6 +819,7 @@ static int l_load(lua_State *L) {
     lua_pushfstring(L, "pb.load: %s", err);
     return 2;
   }
+  assign_names(L, st, lua_upvalueindex(1));
   lua_pushboolean(L, 1);
   lua_pushinteger(L, (lua_Integer)len);
   return 2;
@@ -801,6 +831,9 @@ static int l_clear(lua_State *L) {
   if (lua_isnoneornil(L, 1)) {
     pb_schema_free(&st->schema);
     pb_schema_init(&st->schema);
+    lua_newtable(L);
+    lua_setfenv(L, lua_upvalueindex(1));
+    st->next_ref = 0;
     return 0;
   }
   size_t len;
@@ -1032,6 +1065,8 @@ int luaopen_pb(lua_State *L) {
     lua_pushcfunction(L, state_gc);
     lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);
+    lua_newtable(L);
+    lua_setfenv(L, -2);
     lua_pushvalue(L, -1);
     lua_setfield(L, LUA_REGISTRYINDEX, STATE_MT ".instance");
   }

@@ -49,6 +49,7 @@ struct pb_field {
   uint8_t proto3_optional;
   int32_t oneof;    /* index into the message's oneofs, -1 when none */
   int32_t sub;      /* index of the message or enum type, -1 when unresolved */
+  int32_t name_ref; /* index of the interned name in the Lua module's name table, 0 before */
   char *type_name;  /* message or enum type as written in the descriptor */
   char *default_value;
 };

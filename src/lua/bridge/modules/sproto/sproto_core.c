@@ -55,14 +55,35 @@ static struct sproto_schema *check_proto(lua_State *L, int idx) {
   return p->s;
 }
 
+/* Field names are interned once per proto object, in a table that is its environment and
+ * that of its type handles, so that encode and decode push keys with an array lookup. */
+static inline int field_ref(const struct sproto_schema *s, const struct sproto_field *f) {
+  return (int)(f - s->field_store) + 1;
+}
+
+static void attach_names(lua_State *L, int ud, const struct sproto_schema *s) {
+  int total = 0;
+  for (int i = 0; i < s->ntypes; i++) total += s->types[i].nfields;
+  lua_createtable(L, total, 0);
+  for (int i = 0; i < s->ntypes; i++) {
+    for (int j = 0; j < s->types[i].nfields; j++) {
+      const struct sproto_field *f = &s->types[i].fields[j];
+      lua_pushlstring(L, f->name, f->name_len);
+      lua_rawseti(L, -2, field_ref(s, f));
+    }
+  }
+  lua_setfenv(L, ud);
+}
+
 static void push_proto(lua_State *L, struct sproto_schema *s) {
   struct proto_ud *p = lua_newuserdata(L, sizeof *p);
   p->s = s;
   luaL_getmetatable(L, PROTO_MT);
   lua_setmetatable(L, -2);
+  attach_names(L, lua_gettop(L), s);
 }
 
-static void push_type(lua_State *L, struct sproto_schema *s, int index) {
+static void push_type(lua_State *L, struct sproto_schema *s, int index, int proto_idx) {
   struct type_ud *t = lua_newuserdata(L, sizeof *t);
   t->s = NULL;
   t->index = index;
@@ -70,6 +91,8 @@ static void push_type(lua_State *L, struct sproto_schema *s, int index) {
   lua_setmetatable(L, -2);
   sproto_schema_retain(s);
   t->s = s;
+  lua_getfenv(L, proto_idx);
+  lua_setfenv(L, -2);
 }
 
 /* NULL for `true`, the empty response type of a confirmed protocol. */
@@ -202,6 +225,7 @@ struct encoder {
   const struct sproto_schema *s;
   struct sbuf *b;
   int depth;
+  int names;
 };
 
 static void enc_fail(struct encoder *e, const struct sproto_type *t, const struct sproto_field *f,
@@ -471,7 +495,7 @@ static void encode_struct(struct encoder *e, const struct sproto_type *t, int tb
     if (kidx) {
       lua_pushvalue(L, f->tag == keytag ? kidx : vidx);
     } else {
-      lua_pushlstring(L, f->name, f->name_len);
+      lua_rawgeti(L, e->names, field_ref(e->s, f));
       lua_rawget(L, tbl);
     }
     if (lua_isnil(L, -1)) {
@@ -505,6 +529,7 @@ struct encode_call {
 static int encode_protected(lua_State *L) {
   struct encode_call *c = lua_touserdata(L, 1);
   c->e.L = L;
+  c->e.names = 3;
   encode_struct(&c->e, c->t, 2, 0, 0, -1);
   return 0;
 }
@@ -519,11 +544,12 @@ static int l_encode(lua_State *L) {
   struct module_state *m = lua_touserdata(L, lua_upvalueindex(1));
   int shared;
   struct sbuf *b = acquire_buffer(L, m, &shared);
-  struct encode_call c = {{L, tu->s, b, 0}, &tu->s->types[tu->index]};
+  struct encode_call c = {{L, tu->s, b, 0, 0}, &tu->s->types[tu->index]};
   lua_pushvalue(L, lua_upvalueindex(2));
   lua_pushlightuserdata(L, &c);
   lua_pushvalue(L, 2);
-  int status = lua_pcall(L, 2, 0, 0);
+  lua_getfenv(L, 1);
+  int status = lua_pcall(L, 3, 0, 0);
   if (status == 0) lua_pushlstring(L, (const char *)b->data, b->len);
   release_buffer(m, shared);
   if (status != 0) return lua_error(L);
@@ -536,6 +562,7 @@ struct decoder {
   lua_State *L;
   const struct sproto_schema *s;
   int depth;
+  int names;
 };
 
 static void dec_fail(struct decoder *d, const struct sproto_type *t, const struct sproto_field *f,
@@ -624,11 +651,11 @@ static void decode_array(struct decoder *d, const struct sproto_type *t, const s
       if (!keyf) {
         lua_rawseti(L, arr, ++i);
       } else {
-        lua_pushlstring(L, keyf->name, keyf->name_len);
+        lua_rawgeti(L, d->names, field_ref(d->s, keyf));
         lua_rawget(L, -2);
         if (lua_isnil(L, -1)) dec_fail(d, t, f, "element without its key '%s'", keyf->name);
         if (valf) {
-          lua_pushlstring(L, valf->name, valf->name_len);
+          lua_rawgeti(L, d->names, field_ref(d->s, valf));
           lua_rawget(L, -3);
         } else {
           lua_pushvalue(L, -2);
@@ -688,7 +715,7 @@ static size_t decode_struct(struct decoder *d, const struct sproto_type *t, cons
   while ((kind = sproto_reader_next(&r, &tag, &value, &chunk, &csz)) > 0) {
     const struct sproto_field *f = sproto_field_by_tag(t, tag);
     if (!f) continue;
-    lua_pushlstring(L, f->name, f->name_len);
+    lua_rawgeti(L, d->names, field_ref(d->s, f));
     if (kind == SPROTO_READ_INLINE) {
       if (f->array) dec_fail(d, t, f, "array given as an inline value");
       if (f->type == SPROTO_TINTEGER) push_integer_value(d, f, value);
@@ -715,6 +742,7 @@ struct decode_call {
 static int decode_protected(lua_State *L) {
   struct decode_call *c = lua_touserdata(L, 1);
   c->d.L = L;
+  c->d.names = 3;
   c->used = decode_struct(&c->d, c->t, c->p, c->sz, lua_istable(L, 2) ? 2 : 0);
   return 1;
 }
@@ -740,13 +768,14 @@ static int l_decode(lua_State *L) {
     lua_pushinteger(L, 0);
     return 2;
   }
-  struct decode_call c = {{L, tu->s, 0}, &tu->s->types[tu->index], (const uint8_t *)data + off,
+  struct decode_call c = {{L, tu->s, 0, 0}, &tu->s->types[tu->index], (const uint8_t *)data + off,
                           len - off, 0};
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_pushlightuserdata(L, &c);
   if (target) lua_pushvalue(L, target);
   else lua_pushnil(L);
-  if (lua_pcall(L, 2, 1, 0) != 0) return lua_error(L);
+  lua_getfenv(L, 1);
+  if (lua_pcall(L, 3, 1, 0) != 0) return lua_error(L);
   lua_pushinteger(L, (lua_Integer)c.used);
   return 2;
 }
@@ -816,13 +845,13 @@ static int l_querytype(lua_State *L) {
     lua_pushfstring(L, "sproto type '%s' not found", name);
     return 2;
   }
-  push_type(L, s, i);
+  push_type(L, s, i, 1);
   return 1;
 }
 
 static void push_type_or_nil(lua_State *L, struct sproto_schema *s, int index) {
   if (index < 0) lua_pushnil(L);
-  else push_type(L, s, index);
+  else push_type(L, s, index, 1);
 }
 
 static int l_protocol(lua_State *L) {
@@ -990,6 +1019,7 @@ static int l_loadproto(lua_State *L) {
   pthread_mutex_unlock(&g_slots_lock);
   if (!s) return luaL_error(L, "no sproto saved in slot %d", slot);
   p->s = s;
+  attach_names(L, lua_gettop(L), s);
   return 1;
 }
 
