@@ -36,6 +36,7 @@ TEST_F(LuaStateTest, OpensTheNativeModules) {
     assert(safe.decode("{bad") == nil)
     local lpeg = require "lpeg"
     assert(lpeg.match(lpeg.C(lpeg.R("az")^1), "hello42") == "hello")
+    assert(_G.lpeg == lpeg and _G.cjson == nil)
     assert(type(require("socket.core").gettime) == "function")
     assert(require("mime.core").b64("hi") == "aGk=")
     assert(require("struct") == struct and struct.size("i") == 4)

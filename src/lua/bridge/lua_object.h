@@ -63,6 +63,7 @@ void LinkBase() {
     }
   } else if constexpr (std::is_base_of_v<engine::Object, T> && !std::is_same_v<T, engine::Object>) {
     // Every engine class descends from Object in Lua too.
+    SetClassName(InfoOf<engine::Object>(), "Object");
     if (!info.parent) {
       info.parent = &InfoOf<engine::Object>();
       info.toParent = [](void* p) -> void* { return static_cast<engine::Object*>(static_cast<T*>(p)); };
