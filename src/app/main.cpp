@@ -6,6 +6,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/streaming_assets.h"
+#include "platform/sdk_adapter.h"
 
 namespace host {
 
@@ -22,8 +23,7 @@ void Main::Start() {
   }
   engine::Engine& eng = engine::Engine::Get();
 
-  // SDK adapter: the native bridge's adapter singleton is obtained here (it makes its own
-  // scene object on first use). It arrives with the native bridge.
+  SDKAdapter::GetInstance();
 
   AppConst::AppID = eng.app().identifier;
   eng.streamingAssets().Initialize(eng.app().streamingAssetsPath);
