@@ -285,6 +285,12 @@ TEST_F(LuaClassTest, SharedClassesLiveWhileScriptsHoldThem) {
   lua_pop(L(), 1);
   Run("bag, same = nil, nil; collectgarbage(); collectgarbage()");
   EXPECT_EQ(held->count(), 2);  // the host's share keeps it
+
+  // A raw pointer to one that scripts do not hold cannot be handed over.
+  Bag loose;
+  EXPECT_FALSE(lua.GetFunction("tostring").Call(&loose));
+  EXPECT_EQ(log.Count("a Bag that scripts do not hold cannot be handed over by pointer"), 1);
+  EXPECT_EQ(lua_gettop(L()), 0);
 }
 
 TEST_F(LuaClassTest, HandWrittenFunctionsUseTheTypedSelfCheck) {

@@ -37,8 +37,7 @@ class LuaFunction {
   template <class... A>
   bool Call(const A&... args) const {
     lua_State* L = Begin();
-    if (!L) return false;
-    (luab::Push(L, args), ...);
+    if (!L || !PushArgs(L, args...)) return false;
     return PCall(L, sizeof...(A), 0);
   }
 
@@ -46,8 +45,7 @@ class LuaFunction {
   template <class R, class... A>
   R Invoke(const A&... args) const {
     lua_State* L = Begin();
-    if (!L) return R{};
-    (luab::Push(L, args), ...);
+    if (!L || !PushArgs(L, args...)) return R{};
     if (!PCall(L, sizeof...(A), 1)) return R{};
     R result{};
     try {
@@ -73,6 +71,20 @@ class LuaFunction {
   struct Ref;
   // Pushes the function on the main thread and returns it, or null when gone.
   lua_State* Begin() const;
+  // Pushes the arguments after the function; on failure logs, pops the function and
+  // returns false.
+  template <class... A>
+  static bool PushArgs(lua_State* L, const A&... args) {
+    const int top = lua_gettop(L);
+    try {
+      (luab::Push(L, args), ...);
+      return true;
+    } catch (const std::exception& e) {
+      lua_settop(L, top - 1);
+      engine::Log::Error(std::string("Lua function arguments: ") + e.what());
+      return false;
+    }
+  }
   std::shared_ptr<Ref> mRef;
 };
 
