@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lua_modules/proto_schema_builders.h"
+#include "proto_schema_builders.h"
 
 namespace proto_test {
 
