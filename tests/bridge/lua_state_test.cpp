@@ -40,6 +40,7 @@ TEST_F(LuaStateTest, OpensTheNativeModules) {
     assert(type(require("socket.core").gettime) == "function")
     assert(require("mime.core").b64("hi") == "aGk=")
     assert(require("struct") == struct and struct.size("i") == 4)
+    assert(type(require("sproto.core")) == "table" and type(require("pb")) == "table")
   )");
 }
 

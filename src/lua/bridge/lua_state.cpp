@@ -7,6 +7,8 @@
 #include "engine/io/file_util.h"
 #include "engine/io/path_safety.h"
 #include "lua/bridge/coroutine_scheduler.h"
+#include "lua/bridge/modules/pb/pb.h"
+#include "lua/bridge/modules/sproto/sproto_core.h"
 #include "lua/bridge/modules/struct/lua_struct.h"
 
 // Debian's Lua 5.1 modules, linked statically.
@@ -148,33 +150,49 @@ void LuaState::OpenModule(const char* name, lua_CFunction opener) {
   lua_pop(L, 2);
 }
 
-void LuaState::OpenAddedModule(const std::string& name) {
+lua_CFunction LuaState::AddedOpener(const std::string& name, lua_CFunction fallback) const {
   for (auto& [n, fn] : mOpeners)
-    if (n == name) OpenModule(n.c_str(), fn);
+    if (n == name) return fn;
+  return fallback;
 }
 
 void LuaState::OpenLibs() {
   lua_State* L = mL;
   if (!L) return;
+  struct Builtin {
+    const char* name;
+    lua_CFunction opener;
+    bool preload;  // entered in package.preload, opened by the first require
+  };
+  static const Builtin kBuiltins[] = {
+      {"sproto.core", luaopen_sproto_core, false},
+      {"pb", luaopen_pb, false},
+      {"struct", luaopen_struct, false},
+      {"lpeg", luaopen_lpeg, false},
+      {"socket.core", luaopen_socket_core, true},
+      {"mime.core", luaopen_mime_core, true},
+      {"cjson", luaopen_cjson, false},
+      {"cjson.safe", luaopen_cjson_safe, false},
+  };
   luaL_openlibs(L);
-  OpenAddedModule("sproto.core");
-  OpenAddedModule("pb");
-  OpenModule("struct", luaopen_struct);
-  OpenModule("lpeg", luaopen_lpeg);
-
-  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
-  lua_getfield(L, -1, "package");
-  lua_getfield(L, -1, "preload");
-  lua_pushcfunction(L, luaopen_socket_core);
-  lua_setfield(L, -2, "socket.core");
-  lua_pushcfunction(L, luaopen_mime_core);
-  lua_setfield(L, -2, "mime.core");
-  lua_pop(L, 3);
-
-  OpenModule("cjson", luaopen_cjson);
-  OpenModule("cjson.safe", luaopen_cjson_safe);
-  for (auto& [name, fn] : mOpeners)
-    if (name != "sproto.core" && name != "pb") OpenModule(name.c_str(), fn);
+  for (const Builtin& b : kBuiltins) {
+    lua_CFunction opener = AddedOpener(b.name, b.opener);
+    if (!b.preload) {
+      OpenModule(b.name, opener);
+      continue;
+    }
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_getfield(L, -1, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, opener);
+    lua_setfield(L, -2, b.name);
+    lua_pop(L, 3);
+  }
+  for (auto& [name, fn] : mOpeners) {
+    bool builtin = false;
+    for (const Builtin& b : kBuiltins) builtin = builtin || name == b.name;
+    if (!builtin) OpenModule(name.c_str(), fn);
+  }
   InstallSearcher();
   lua_settop(L, 0);
 }

@@ -2,10 +2,11 @@
 // host file loader, and protected calls everywhere: a script error becomes one error line
 // with its traceback and the host goes on.
 //
-// Libraries, in this order (OpenLibs): the base libraries; "sproto.core" and "pb" when
-// their openers were added (AddModuleOpener); struct; lpeg; "socket.core" and "mime.core"
-// as package.preload entries; "cjson" and "cjson.safe" in package.loaded; then any other
-// added opener. Every opened module is entered in package.loaded under its name.
+// Libraries, in this order (OpenLibs): the base libraries; "sproto.core"; "pb"; struct;
+// lpeg; "socket.core" and "mime.core" as package.preload entries; "cjson" and
+// "cjson.safe" in package.loaded; then any opener added under another name. An opener
+// added under one of the names above replaces that module's. Every opened module is
+// entered in package.loaded under its name.
 //
 // require("a.b") asks the file loader for "a/b.lua" first, then package.preload. The
 // searchers of the disk paths (package.path, package.cpath) are removed: scripts come
@@ -47,8 +48,8 @@ class LuaState {
   // The LuaState that made L's state, or null.
   static LuaState* From(lua_State* L);
 
-  // An opener of a native module built outside the bridge ("sproto.core", "pb", ...).
-  // Add it before OpenLibs; it is called with the module name like require would.
+  // An opener of a native module; add it before OpenLibs. It is called with the module
+  // name like require would, and replaces the bridge's opener of the same name.
   void AddModuleOpener(std::string name, lua_CFunction opener);
   void OpenLibs();
 
@@ -87,7 +88,7 @@ class LuaState {
  private:
   friend struct LuaStateAccess;
   void OpenModule(const char* name, lua_CFunction opener);
-  void OpenAddedModule(const std::string& name);
+  lua_CFunction AddedOpener(const std::string& name, lua_CFunction fallback) const;
   void InstallSearcher();
 
   lua_State* mL = nullptr;
