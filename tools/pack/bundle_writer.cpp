@@ -47,7 +47,7 @@ bool BundleWriter::AddText(std::string path, std::string_view text, std::string*
 bool BundleWriter::Write(const std::filesystem::path& file, std::string* error) const {
   nlohmann::json assets = nlohmann::json::array();
   for (const auto& [path, asset] : mAssets) {
-    nlohmann::json a = {{"path", path}, {"kind", engine::AssetKindName(asset.kind)}, {"entry", "data/" + path}};
+    nlohmann::json a = {{"path", path}, {"kind", engine::AssetKindName(asset.kind)}};
     if (!asset.sprites.empty()) {
       nlohmann::json sprites = nlohmann::json::array();
       for (const auto& s : asset.sprites)
@@ -74,7 +74,7 @@ bool BundleWriter::Write(const std::filesystem::path& file, std::string* error) 
     if (!ok) break;
     auto compression =
         IsCompressedAlready(path) ? engine::ZipWriter::Compression::Store : engine::ZipWriter::Compression::Deflate;
-    ok = zip.AddBytes("data/" + path, asset.payload, compression);
+    ok = zip.AddBytes(engine::kBundlePayloadFolder + path, asset.payload, compression);
   }
   if (!ok || !zip.Close()) {
     std::string why = zip.error();

@@ -53,27 +53,6 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
-std::optional<SpriteInfo> ParseSprite(const Json& j) {
-  if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) return std::nullopt;
-  SpriteInfo s;
-  s.name = j["name"].get<std::string>();
-  if (auto it = j.find("rect"); it != j.end()) {
-    if (!it->is_array() || it->size() != 4) return std::nullopt;
-    for (const auto& v : *it)
-      if (!v.is_number()) return std::nullopt;
-    s.rect = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-  }
-  if (auto it = j.find("pivot"); it != j.end()) {
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return std::nullopt;
-    s.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-  }
-  if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
-    if (!it->is_number()) return std::nullopt;
-    s.pixelsPerUnit = it->get<float>();
-  }
-  return s;
-}
-
 }  // namespace
 
 AssetBundle::AssetBundle(std::string name, ZipReader zip, std::vector<Entry> entries)
@@ -132,52 +111,50 @@ AssetBundle* AssetBundle::Open(ZipReader zip, const std::string& source, std::st
     Fail(error, source + ": damaged index: " + zip.error());
     return nullptr;
   }
-  Json j = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object() || j.value("format", std::string()) != kBundleFormat) {
+  std::optional<BundleIndex> parsed = ParseBundleIndex(*bytes);
+  if (!parsed || parsed->format != kBundleFormat) {
     Fail(error, source + " is not a bundle (foreign index)");
     return nullptr;
   }
-  if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != kBundleFormatVersion) {
+  if (parsed->version != kBundleFormatVersion) {
     Fail(error, source + ": unsupported bundle version");
     return nullptr;
   }
-  if (!j.contains("assets") || !j["assets"].is_array()) {
+  if (!parsed->hasAssets) {
     Fail(error, source + ": index without assets");
     return nullptr;
   }
-  std::string name;
-  if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
+  std::string name = parsed->name.value_or("");
   if (!name.empty() && !IsSafeRelativePath(name)) {
     Log::Error("Refused unsafe bundle name in " + source + ": " + name);
     name.clear();
   }
   std::vector<Entry> entries;
-  entries.reserve(j["assets"].size());
-  for (const Json& a : j["assets"]) {
-    if (!a.is_object() || !a.contains("path") || !a["path"].is_string() || !a.contains("entry") ||
-        !a["entry"].is_string() || !a.contains("kind") || !a["kind"].is_string()) {
+  entries.reserve(parsed->assets.size());
+  for (BundleIndexAsset& a : parsed->assets) {
+    if (!a.wellFormed) {
       Log::Warning("Skipped a malformed asset entry in " + source);
       continue;
     }
     Entry e;
-    e.path = a["path"].get<std::string>();
-    e.zipEntry = a["entry"].get<std::string>();
+    e.path = std::move(a.path);
+    e.zipEntry = a.entry ? std::move(*a.entry) : kBundlePayloadFolder + e.path;
     if (!IsSafeRelativePath(e.path) || !IsSafeRelativePath(e.zipEntry)) {
       Log::Error("Refused unsafe asset name in " + source + ": " + e.path + " (" + e.zipEntry + ")");
       continue;
     }
-    auto kind = ParseAssetKind(a["kind"].get<std::string>());
+    auto kind = ParseAssetKind(a.kind);
     if (!kind || *kind == AssetKind::Sprite) {
       Log::Warning("Skipped asset " + e.path + " of unknown kind in " + source);
       continue;
     }
     e.kind = *kind;
-    if (auto it = a.find("sprites"); it != a.end()) {
-      if (e.kind != AssetKind::Texture || !it->is_array()) {
+    if (a.hasSprites) {
+      if (e.kind != AssetKind::Texture || !a.spritesWellFormed) {
         Log::Warning("Skipped the sprites of " + e.path + " in " + source);
       } else {
-        for (const Json& s : *it) {
-          if (auto sprite = ParseSprite(s))
+        for (auto& sprite : a.sprites) {
+          if (sprite)
             e.sprites.push_back(std::move(*sprite));
           else
             Log::Warning("Skipped a malformed sprite of " + e.path + " in " + source);
@@ -214,9 +191,10 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 
 bool AssetBundle::Contains(std::string_view name) const { return mByName.count(Lower(name)) > 0; }
 
-std::vector<size_t> AssetBundle::Matches(std::string_view name) const {
+const std::vector<size_t>& AssetBundle::Matches(std::string_view name) const {
+  static const std::vector<size_t> kNone;
   auto it = mByName.find(Lower(name));
-  return it == mByName.end() ? std::vector<size_t>{} : it->second;
+  return it == mByName.end() ? kNone : it->second;
 }
 
 Object* AssetBundle::LoadAsset(std::string_view name, std::optional<AssetKind> kind) {
@@ -249,7 +227,7 @@ Object* AssetBundle::LoadAsset(std::string_view name, std::optional<AssetKind> k
 
 std::vector<Object*> AssetBundle::LoadAssetWithSubAssets(std::string_view name, std::optional<AssetKind> kind) {
   std::vector<Object*> out;
-  auto matches = Matches(name);
+  const auto& matches = Matches(name);
   if (matches.empty()) return out;
   for (Object* o : Materialise(matches.front())) {
     if (kind && AssetKindOfTypeName(o->TypeName()) != kind) continue;
@@ -274,12 +252,12 @@ std::vector<Object*> AssetBundle::Materialise(size_t index) {
   AssetStore& store = AssetStore::Instance();
   Object* main = e.mainId ? store.Find(e.mainId) : nullptr;
   if (!main) {
-    auto bytes = mZip.Read(e.zipEntry);
+    auto bytes = ReadPayload(e);
     if (!bytes) {
       Log::Warning("Cannot read " + e.path + " of bundle " + name() + ": " + mZip.error());
       return {};
     }
-    std::unique_ptr<Object> decoded = DecodeMain(e, *bytes);
+    std::unique_ptr<Object> decoded = DecodeMain(e, std::move(*bytes));
     if (!decoded) return {};
     main = store.AdoptObject(std::move(decoded));
     e.mainId = main->GetInstanceID();
@@ -309,7 +287,23 @@ std::vector<Object*> AssetBundle::Materialise(size_t index) {
   return out;
 }
 
-std::unique_ptr<Object> AssetBundle::DecodeMain(const Entry& e, const std::vector<uint8_t>& bytes) {
+std::optional<std::vector<uint8_t>> AssetBundle::ReadPayload(Entry& e) {
+  if (!e.zipIndex) e.zipIndex = mZip.IndexOf(e.zipEntry);
+  auto info = e.zipIndex ? mZip.Entry(*e.zipIndex) : std::nullopt;
+  if (!info) return std::nullopt;
+  // Small payloads are the rule; read each in one piece of its own size.
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(std::min<uint64_t>(info->size, kMaxIndexBytes)));
+  size_t piece = static_cast<size_t>(std::clamp<uint64_t>(info->size, 1, 1u << 16));
+  bool ok = mZip.ReadChunks(*e.zipIndex, piece, [&out](std::span<const uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
+  });
+  if (!ok || out.size() != info->size) return std::nullopt;
+  return out;
+}
+
+std::unique_ptr<Object> AssetBundle::DecodeMain(const Entry& e, std::vector<uint8_t> bytes) {
   std::string assetName(Stem(FileName(e.path)));
   std::string error;
   auto damaged = [&](const std::string& why) -> std::unique_ptr<Object> {
@@ -318,7 +312,7 @@ std::unique_ptr<Object> AssetBundle::DecodeMain(const Entry& e, const std::vecto
   };
   switch (e.kind) {
     case AssetKind::Text:
-      return std::make_unique<TextAsset>(std::move(assetName), bytes);
+      return std::make_unique<TextAsset>(std::move(assetName), std::move(bytes));
     case AssetKind::Texture: {
       auto t = Texture::Decode(bytes, std::move(assetName));
       if (!t) return damaged("not an image");

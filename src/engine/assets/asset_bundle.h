@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/assets/asset_kind.h"
+#include "engine/assets/bundle_index.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/io/zip_archive.h"
@@ -26,14 +27,8 @@ namespace engine {
 inline constexpr const char kBundleIndexEntry[] = "index.json";
 inline constexpr const char kBundleFormat[] = "hostbundle";
 inline constexpr int kBundleFormatVersion = 1;
-
-// A sprite cut from a texture asset, as the index describes it.
-struct SpriteInfo {
-  std::string name;
-  Rect rect;                      // texels, from the lower-left corner; empty: the whole texture
-  Vector2 pivot{0.5f, 0.5f};      // normalised
-  float pixelsPerUnit = 100;
-};
+// Where a payload lies when its index entry names no "entry": this folder and the asset path.
+inline constexpr const char kBundlePayloadFolder[] = "data/";
 
 class AssetBundle final : public Object {
  public:
@@ -78,6 +73,7 @@ class AssetBundle final : public Object {
     std::string zipEntry;
     AssetKind kind = AssetKind::Text;
     std::vector<SpriteInfo> sprites;
+    std::optional<size_t> zipIndex;  // found on first read
     int mainId = 0;                // instance id of the decoded asset, 0 before
     std::vector<int> spriteIds;    // parallel to sprites
   };
@@ -85,10 +81,11 @@ class AssetBundle final : public Object {
   AssetBundle(std::string name, ZipReader zip, std::vector<Entry> entries);
   static AssetBundle* Open(ZipReader zip, const std::string& source, std::string* error);
 
-  std::vector<size_t> Matches(std::string_view name) const;
+  const std::vector<size_t>& Matches(std::string_view name) const;
+  std::optional<std::vector<uint8_t>> ReadPayload(Entry& entry);
   // Decodes the entry (or finds its live objects): the main asset, then its sprites.
   std::vector<Object*> Materialise(size_t index);
-  std::unique_ptr<Object> DecodeMain(const Entry& entry, const std::vector<uint8_t>& bytes);
+  std::unique_ptr<Object> DecodeMain(const Entry& entry, std::vector<uint8_t> bytes);
 
   ZipReader mZip;
   std::vector<Entry> mEntries;
