@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/io/file_util.h"
 #include "engine/io/md5.h"
+#include "engine/world/camera.h"
+#include "ui/ui_debug.h"
 
 namespace host {
 
@@ -143,6 +145,7 @@ void Util::Log(std::string_view str) {
 }
 void Util::LogWarning(std::string_view str) { engine::Log::Warning(str); }
 void Util::LogError(std::string_view str) { engine::Log::Error(str); }
+void Util::LogUI(std::string_view str) { UIDebug::Log(str); }
 
 void Util::LogFile(std::string_view str) {
   std::filesystem::path path = engine::Engine::Get().app().persistentDataPath + "/log.txt";
@@ -287,6 +290,29 @@ std::string Util::StrInsert(int index, std::string_view value, std::string_view 
 }
 
 // ---- Device ----
+
+namespace {
+// Where the main camera's ray through pos meets the plane of the transform.
+engine::Vector3 ScreenPointToPlaneOf(const engine::Transform& t, engine::Vector2 pos) {
+  const float z = t.position().z;
+  if (const engine::Camera* camera = engine::Camera::main()) return camera->ScreenPointToPlane(pos, z);
+  return {pos.x, pos.y, z};
+}
+}  // namespace
+
+engine::Vector2 Util::ScreenPointToLocal(const engine::Transform* parent, engine::Vector2 pos) {
+  if (!parent) return {};
+  return parent->InverseTransformPoint(ScreenPointToPlaneOf(*parent, pos)).xy();
+}
+
+engine::Vector2 Util::ScreenPointToLocalPoint(const engine::Transform* rt, engine::Vector2 pos) {
+  return ScreenPointToLocal(rt, pos);
+}
+
+engine::Vector2 Util::ScreenPointToWorld(const engine::Transform* parent, engine::Vector2 pos) {
+  if (!parent) return {};
+  return ScreenPointToPlaneOf(*parent, pos).xy();
+}
 
 bool Util::NetAvailable() {
   return engine::Engine::Get().app().internetReachability != engine::NetworkReachability::NotReachable;

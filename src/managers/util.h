@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/math.h"
 #include "engine/core/transform.h"
 
 namespace host {
@@ -78,6 +79,8 @@ class Util {
   // is started afresh with this line. Throws std::runtime_error when the file cannot be written.
   static void LogFile(std::string_view str);
   static constexpr uint64_t kLogFileLimit = 2'097'152;
+  // Appends str to the on-screen debug log (UIDebug), whatever the logger switch.
+  static void LogUI(std::string_view str);
 
   // Scene objects. Lookups give null for a null object or a missing child.
   static engine::Transform* Find(const engine::Transform* trans, std::string_view subnode);
@@ -158,6 +161,14 @@ class Util {
   // value with insert placed at the character (code point) index; throws std::out_of_range
   // for an index outside 0..length.
   static std::string StrInsert(int index, std::string_view value, std::string_view insert);
+
+  // Screen points (pixels, origin lower left) seen through the main camera; without one,
+  // screen pixels are world units, as for an overlay canvas. Null gives zero.
+  // The local point of pos in the rectangle's space.
+  static engine::Vector2 ScreenPointToLocal(const engine::Transform* parent, engine::Vector2 pos);
+  static engine::Vector2 ScreenPointToLocalPoint(const engine::Transform* rt, engine::Vector2 pos);
+  // The world point of pos in the plane of the rectangle, as (x, y).
+  static engine::Vector2 ScreenPointToWorld(const engine::Transform* parent, engine::Vector2 pos);
 
   // Device.
   static bool NetAvailable();

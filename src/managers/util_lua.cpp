@@ -2,6 +2,8 @@
 #include <variant>
 
 #include "app/app_facade.h"
+#include "lua/bridge/binding_registry.h"
+#include "lua/bridge/lua_class.h"
 #include "lua/bridge/lua_function.h"
 #include "lua/bridge/lua_object.h"
 #include "lua/lua_manager.h"
@@ -62,3 +64,19 @@ ScriptValue Util::InvokeLuaFunctionArgs(const std::string& name, std::vector<Lua
 }
 
 }  // namespace host
+
+// The on-screen debug log and the screen-point conversions. "Util" is a module, so other
+// bindings of the utility class add to the same table.
+HOST_LUA_BINDING(UtilLogUIAndScreenPoints, luab::kBindHost) {
+  luab::Module(L, "Util")
+      .Function("LogUI", [](std::string str) { host::Util::LogUI(str); })
+      .Function("ScreenPointToLocal", [](engine::Transform* parent, engine::Vector2 pos) {
+        return host::Util::ScreenPointToLocal(parent, pos);
+      })
+      .Function("ScreenPointToLocalPoint", [](engine::Transform* rt, engine::Vector2 pos) {
+        return host::Util::ScreenPointToLocalPoint(rt, pos);
+      })
+      .Function("ScreenPointToWorld", [](engine::Transform* parent, engine::Vector2 pos) {
+        return host::Util::ScreenPointToWorld(parent, pos);
+      });
+}
