@@ -18,10 +18,7 @@ std::string RemoveAll(std::string text, const std::string& what) {
 }
 }  // namespace
 
-const std::string& AndroidPlugins::STREAM_PATH() {
-  static const std::string path = engine::Engine::Get().app().streamingAssetsPath + "/";
-  return path;
-}
+std::string AndroidPlugins::STREAM_PATH() { return engine::Engine::Get().app().streamingAssetsPath + "/"; }
 
 void AndroidPlugins::Initialize() {
   try {

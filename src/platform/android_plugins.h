@@ -14,7 +14,9 @@ class AndroidPlugins final : public INativePlugins {
   // The native class whose static field "currentActivity" holds the activity.
   static constexpr const char* kPlayerClass = "host.player.PlayerActivity";
 
-  static const std::string& STREAM_PATH();
+  // The streaming-assets folder followed by "/". A process has one folder; it is read
+  // from the running engine each time, so engines made one after another (tests) agree.
+  static std::string STREAM_PATH();
 
   void Initialize() override;
   void Call(const std::string& method, const NativeArgs& args) override;

@@ -3,13 +3,16 @@
 // to the scene object "SDKAdapter", which hands them to the script's "sdk_mgr.message".
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "platform/i_native_plugins.h"
 
 namespace host {
@@ -48,6 +51,25 @@ class SDKAdapter final : public engine::Behaviour {
 
   // Entry of native messages ("name|payload").
   void OnMessage(const std::string& param);
+
+  // Requests to the game's payment and report servers; the URLs come from the scripts.
+  // Order and Verify take a JSON object (each top-level field becomes a form field) and
+  // answer later through OnMessage with "ORDER_SUCCEED|...", "ORDER_FAILED|...",
+  // "VERIFY_SUCCEED|..." or "VERIFY_FAILED|...". Request data that is not a JSON object
+  // throws std::invalid_argument and sends nothing; the JSON text null sends nothing.
+  // The data may hold payment receipts: it goes to the engine log only, never to a file.
+  void Order(const std::string& url, const std::string& param);
+  void Verify(const std::string& url, const std::string& param);
+  // Posts data as it is ("application/octet-stream"); no answer reaches the scripts.
+  void Report(const std::string& url, const std::string& data);
+
+  using FormFields = std::vector<std::pair<std::string, std::string>>;
+  using RequestCallback = std::function<void(bool succeeded, const std::string& text)>;
+  // The form request (fields URL-encoded in their order); the callback gets the reply
+  // body, or the error text when the request failed.
+  engine::Routine WebRequest(std::string url, FormFields fields, RequestCallback callback);
+  // The raw request of Report.
+  engine::Routine WebRequest2(std::string url, std::string data);
 
   INativePlugins* plugins() const { return mPlugins.get(); }
   // Test seam: replaces the plugin (and initialises it).

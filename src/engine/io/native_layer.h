@@ -71,13 +71,21 @@ void InstallNativeLayer(std::unique_ptr<NativeLayer> layer);
 // The desktop simulation: logs every call as "Native call: name(args)" and answers
 // from rules. A rules file is JSON:
 //   {"calls": {"login": {"message": "LOGIN_OK|desktop"}, "getDeviceID": {"result": "desk-1"}},
-//    "objects": {"com.example.WebViewPlugin": {"show": {"result": "ok"}}}}
-// "message" is sent to the object named by "target" (default "SDKAdapter") with method
-// "OnMessage"; "result" is returned to the caller.
+//    "objects": {"com.example.Plugin": {"open": {"result": "ok"}}},
+//    "webviews": {"com.example.WebViewPlugin": "registerCallback"}}
+// "message" is sent to the object named by "target" with the method "method"; "result" is
+// returned to the caller. The default target is "SDKAdapter" with "OnMessage".
+//
+// Classes under "webviews" (or added with AddWebViewClass) make web-view plugin objects:
+// they take "show" (four ints: top, bottom, left, right), "loadUrl" (url), "close",
+// "callJs" (function name, message) and the named callback registration (the path of the
+// scene object that receives the page's calls), and refuse anything else. Their rule
+// messages go, by default, to that path with "OnJsCall", as calls from the page would.
 class SimulatedNativeLayer final : public NativeLayer {
  public:
   SimulatedNativeLayer();
   bool LoadRules(const std::string& jsonText);
+  void AddWebViewClass(const std::string& className, const std::string& callbackMethod);
 
   std::shared_ptr<NativeObject> GetStatic(const std::string& className, const std::string& field) override;
   std::shared_ptr<NativeObject> NewObject(const std::string& className, const NativeArgs& args) override;
@@ -88,14 +96,17 @@ class SimulatedNativeLayer final : public NativeLayer {
   struct Rule {
     std::optional<std::string> result;
     std::optional<std::string> message;
-    std::string target = "SDKAdapter";
-    std::string targetMethod = "OnMessage";
+    std::optional<std::string> target;        // default: see above
+    std::optional<std::string> targetMethod;
   };
   // className "" holds the activity's rules.
   std::map<std::string, std::map<std::string, Rule>> rules;
+  // Web-view class name -> its callback registration method.
+  std::map<std::string, std::string> webViewClasses;
 
  private:
   std::string mClipboard;
+  std::shared_ptr<const int> mAlive;  // objects made here stop reading the rules once it goes
 };
 
 }  // namespace engine
