@@ -31,6 +31,16 @@ void Behaviour::set_enabled(bool enabled) {
   }
 }
 
+void Behaviour::Update() {
+  mSkipUpdate = true;
+  Engine::Get().OnBehaviourActiveChanged(this, mActiveAndEnabled);
+}
+
+void Behaviour::LateUpdate() {
+  mSkipLateUpdate = true;
+  Engine::Get().OnBehaviourActiveChanged(this, mActiveAndEnabled);
+}
+
 RoutineId Behaviour::StartRoutine(Routine routine) { return Engine::Get().StartRoutine(this, std::move(routine)); }
 void Behaviour::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }
 void Behaviour::StopAllRoutines() { Engine::Get().StopRoutinesOf(this); }

@@ -74,8 +74,10 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Behaviours that do not override these are dropped from the per-frame lists the
+  // first time the empty base runs (so an override must not call the base).
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
@@ -86,6 +88,9 @@ class Behaviour : public Component {
   bool mStarted = false;
   bool mStartQueued = false;
   int32_t mUpdateSlot = -1;
+  int32_t mLateSlot = -1;
+  bool mSkipUpdate = false;
+  bool mSkipLateUpdate = false;
 };
 
 }  // namespace engine

@@ -106,11 +106,11 @@ void Engine::Step() {
   NativeMessages::Deliver();
   RunHooks(FrameStage::Input);
   RunStarts();
-  RunUpdates(false);
+  RunUpdates();
   RunHooks(FrameStage::AfterUpdate);
   RunInvokes();
   RunRoutines(false);
-  RunUpdates(true);
+  RunLateUpdates();
   RunHooks(FrameStage::Triggers);
   RunHooks(FrameStage::Ui);
   RunRoutines(true);
@@ -121,6 +121,7 @@ void Engine::Step() {
 
 void Engine::RunHooks(FrameStage stage) {
   // Hooks may add or remove hooks; walk by id over a snapshot.
+  if (std::none_of(mHooks.begin(), mHooks.end(), [stage](const Hook& h) { return h.stage == stage; })) return;
   std::vector<int> ids;
   for (auto& h : mHooks)
     if (h.stage == stage) ids.push_back(h.id);
@@ -150,39 +151,62 @@ void Engine::RunStarts() {
       if (b->mStarted || !b->mActiveAndEnabled || b->IsDestroyRequested()) continue;
       b->mStarted = true;
       Guard(b, "Start", [b] { b->Start(); });
+      if (b->mActiveAndEnabled) OnBehaviourActiveChanged(b, true);
     }
   }
 }
 
+// The per-frame lists hold started, active behaviours not marked for destruction, so the
+// frame's loops touch nothing but the call itself.
 void Engine::OnBehaviourActiveChanged(Behaviour* b, bool active) {
-  if (active) {
-    if (b->mUpdateSlot >= 0) return;
-    b->mUpdateSlot = static_cast<int32_t>(mUpdateList.size());
-    mUpdateList.push_back(b);
-  } else {
-    if (b->mUpdateSlot < 0) return;
+  const bool updates = active && b->mStarted && !b->IsDestroyRequested();
+  if (updates && !b->mSkipUpdate) {
+    if (b->mUpdateSlot < 0) {
+      b->mUpdateSlot = static_cast<int32_t>(mUpdateList.size());
+      mUpdateList.push_back(b);
+    }
+  } else if (b->mUpdateSlot >= 0) {
     mUpdateList[static_cast<size_t>(b->mUpdateSlot)] = nullptr;
     b->mUpdateSlot = -1;
     mUpdateListDirty = true;
   }
+  if (updates && !b->mSkipLateUpdate) {
+    if (b->mLateSlot < 0) {
+      b->mLateSlot = static_cast<int32_t>(mLateList.size());
+      mLateList.push_back(b);
+    }
+  } else if (b->mLateSlot >= 0) {
+    mLateList[static_cast<size_t>(b->mLateSlot)] = nullptr;
+    b->mLateSlot = -1;
+    mLateListDirty = true;
+  }
 }
 
-void Engine::RunUpdates(bool late) {
+namespace {
+// Drops the null entries and renumbers the slots kept in the behaviours.
+void Compact(std::vector<Behaviour*>& list, int32_t Behaviour::*slot, bool& dirty) {
+  if (!dirty) return;
+  std::erase(list, nullptr);
+  for (size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int32_t>(i);
+  dirty = false;
+}
+}  // namespace
+
+void Engine::RunUpdates() {
   // Behaviours enabled during the pass wait for the next frame.
   const size_t count = mUpdateList.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = mUpdateList[i];
-    if (!b || !b->mStarted || b->IsDestroyRequested()) continue;
-    if (late)
-      Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
-    else
-      Guard(b, "Update", [b] { b->Update(); });
+    if (Behaviour* b = mUpdateList[i]) Guard(b, "Update", [b] { b->Update(); });
   }
-  if (mUpdateListDirty) {
-    std::erase(mUpdateList, nullptr);
-    for (size_t i = 0; i < mUpdateList.size(); ++i) mUpdateList[i]->mUpdateSlot = static_cast<int32_t>(i);
-    mUpdateListDirty = false;
+  Compact(mUpdateList, &Behaviour::mUpdateSlot, mUpdateListDirty);
+}
+
+void Engine::RunLateUpdates() {
+  const size_t count = mLateList.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (Behaviour* b = mLateList[i]) Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
   }
+  Compact(mLateList, &Behaviour::mLateSlot, mLateListDirty);
 }
 
 // ---------------------------------------------------------------- invokes
@@ -374,10 +398,14 @@ void Engine::Destroy(Object* object) {
       SceneObject* o = stack.back();
       stack.pop_back();
       o->MarkDestroyRequested();
-      for (auto& c : o->mComponents) c->MarkDestroyRequested();
+      for (auto& c : o->mComponents) {
+        c->MarkDestroyRequested();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) OnBehaviourActiveChanged(b, false);
+      }
       for (Transform* child : o->transform()->children()) stack.push_back(child->sceneObject());
     }
   }
+  if (auto* b = dynamic_cast<Behaviour*>(object)) OnBehaviourActiveChanged(b, false);
   mDestroyQueue.emplace_back(object);
 }
 
@@ -529,7 +557,10 @@ void Engine::RemoveStageHook(int id) {
 
 void Engine::SetApplicationPaused(bool paused) {
   mApp.isPaused = paused;
-  std::vector<Ref<Behaviour>> all(mUpdateList.begin(), mUpdateList.end());
+  std::vector<Ref<Behaviour>> all;
+  for (auto& o : mObjects)
+    for (auto& c : o->mComponents)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->mActiveAndEnabled) all.emplace_back(b);
   for (auto& ref : all)
     if (Behaviour* b = ref.Get()) Guard(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
 }

@@ -165,7 +165,8 @@ class Engine {
 
   void RunHooks(FrameStage stage);
   void RunStarts();
-  void RunUpdates(bool late);
+  void RunUpdates();
+  void RunLateUpdates();
   void RunInvokes();
   void RunRoutines(bool endOfFrame);
   void ResumeRunner(detail::RoutineRunner& runner);
@@ -187,8 +188,11 @@ class Engine {
   std::unique_ptr<StreamingAssets> mStreamingAssets;
 
   std::vector<std::unique_ptr<SceneObject>> mObjects;
+  // Active behaviours that update (and late-update); entries go null when they leave.
   std::vector<Behaviour*> mUpdateList;
+  std::vector<Behaviour*> mLateList;
   bool mUpdateListDirty = false;
+  bool mLateListDirty = false;
   std::vector<Ref<Behaviour>> mStartQueue;
   std::vector<Ref<Object>> mDestroyQueue;
 
