@@ -173,6 +173,19 @@ TEST_F(LuaStateTest, GetFunctionFollowsDottedNames) {
   EXPECT_EQ(lua_gettop(L()), 0);
 }
 
+TEST_F(LuaStateTest, CallsByPathWithoutKeepingAHandle) {
+  Run("net = {on = {}}; function net.on.message(a, b) got = a .. b; return #got end; function net.fail() error('nope') end");
+  EXPECT_TRUE(lua.Call("net.on.message", "ab", std::string("cd")));
+  EXPECT_EQ(Eval<std::string>("got"), "abcd");
+  EXPECT_EQ(lua.Invoke<int>("net.on.message", "x", "yz"), 3);
+  EXPECT_FALSE(lua.Call("net.on.absent"));
+  EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());  // absence is not an error
+  EXPECT_FALSE(lua.Call("net.fail"));
+  EXPECT_EQ(lua.Invoke<int>("net.fail"), 0);
+  EXPECT_EQ(log.Count("nope"), 2);
+  EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(LuaStateTest, AfterDisposeEverythingIsInert) {
   Run("function f() return 7 end");
   luab::LuaFunction f = lua.GetFunction("f");
@@ -181,6 +194,7 @@ TEST_F(LuaStateTest, AfterDisposeEverythingIsInert) {
   EXPECT_FALSE(lua.DoString("x = 1"));
   EXPECT_FALSE(lua.DoFile("main.lua"));
   EXPECT_FALSE(lua.GetFunction("f"));
+  EXPECT_FALSE(lua.Call("f"));
   EXPECT_FALSE(f.Call());
   EXPECT_EQ(f.Invoke<int>(), 0);
   lua.Dispose();  // twice is harmless

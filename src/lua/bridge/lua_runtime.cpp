@@ -120,9 +120,34 @@ bool PCall(lua_State* L, int nargs, int nresults) {
   return true;
 }
 
+bool PCallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex) {
+  int status = lua_pcall(L, nargs, nresults, handlerIndex);
+  if (status != 0) {
+    LogErrorOnTop(L);
+    lua_pop(L, 1);
+    return false;
+  }
+  if (nresults == 0)
+    lua_pop(L, 1);
+  else
+    lua_remove(L, handlerIndex);
+  return true;
+}
+
 namespace detail {
 
+namespace {
+// The context of the last main thread looked up; main threads die only with their state,
+// whose context clears this on the way out.
+lua_State* gCachedMain = nullptr;
+Context* gCachedContext = nullptr;
+}  // namespace
+
 Context::~Context() {
+  if (gCachedContext == this) {
+    gCachedMain = nullptr;
+    gCachedContext = nullptr;
+  }
   if (token) {
     token->L = nullptr;
     token->context = nullptr;
@@ -130,12 +155,17 @@ Context::~Context() {
 }
 
 Context& Ctx(lua_State* L) {
+  if (L == gCachedMain) return *gCachedContext;
   lua_pushlightuserdata(L, const_cast<char*>(&kContextKey));
   lua_rawget(L, LUA_REGISTRYINDEX);
-  void* p = lua_touserdata(L, -1);
+  auto* ctx = static_cast<Context*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
-  if (p) return *static_cast<Context*>(p);
-  return CreateContext(L);
+  if (!ctx) ctx = &CreateContext(L);
+  if (L == ctx->main) {
+    gCachedMain = L;
+    gCachedContext = ctx;
+  }
+  return *ctx;
 }
 
 void PushTraceback(lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, Ctx(L).tracebackRef); }

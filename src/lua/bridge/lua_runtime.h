@@ -56,6 +56,9 @@ std::string TypeNameAt(lua_State* L, int idx);
 // values; on error logs the message and traceback as one error line, leaves nothing and
 // returns false.
 bool PCall(lua_State* L, int nargs, int nresults);
+// The same with the traceback handler already pushed at handlerIndex, below the function;
+// the handler is popped too. For hot paths that push the handler first.
+bool PCallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex);
 // Logs the error value on top of L (with the traceback of thread co when given) and pops it.
 void LogErrorOnTop(lua_State* L, lua_State* co = nullptr);
 // Message text of an error value (strings as they are, others through tostring).

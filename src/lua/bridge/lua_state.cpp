@@ -273,21 +273,38 @@ bool LuaState::Require(const std::string& moduleName) {
 
 void LuaState::PushGlobal(std::string_view path) const {
   lua_State* L = mL;
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  while (true) {
-    size_t dot = path.find('.');
-    std::string_view part = path.substr(0, dot);
-    if (!lua_istable(L, -1)) {
+  size_t dot = path.find('.');
+  std::string_view part = path.substr(0, dot);
+  lua_pushlstring(L, part.data(), part.size());
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  while (dot != std::string_view::npos) {
+    path.remove_prefix(dot + 1);
+    if (lua_type(L, -1) != LUA_TTABLE) {
       lua_pop(L, 1);
       lua_pushnil(L);
       return;
     }
+    dot = path.find('.');
+    part = path.substr(0, dot);
     lua_pushlstring(L, part.data(), part.size());
     lua_rawget(L, -2);
-    lua_remove(L, -2);
-    if (dot == std::string_view::npos) return;
-    path.remove_prefix(dot + 1);
+    lua_replace(L, -2);
   }
+}
+
+int LuaState::Prepare(std::string_view path) const {
+  if (!mL) return 0;
+  detail::PushTraceback(mL);
+  int handler = lua_gettop(mL);
+  PushGlobal(path);
+  if (lua_isfunction(mL, -1)) return handler;
+  lua_pop(mL, 2);
+  return 0;
+}
+
+bool LuaState::Abandon(int handler) const {
+  if (handler) lua_settop(mL, handler - 1);
+  return false;
 }
 
 LuaFunction LuaState::GetFunction(std::string_view path) const {

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "lua/bridge/lua_convert.h"
 #include "lua/bridge/lua_function.h"
 #include "lua/bridge/lua_runtime.h"
 
@@ -76,6 +78,34 @@ class LuaState {
   // The function at a dotted global path; null when absent, not a function or disposed.
   LuaFunction GetFunction(std::string_view path) const;
 
+  // Calls the function at a dotted global path without keeping a handle (the cheap way
+  // for a one-off call). False when there is no such function (nothing is logged) or
+  // when it raises an error (logged with its traceback).
+  template <class... A>
+  bool Call(std::string_view path, const A&... args) {
+    int handler = Prepare(path);
+    if (!handler || !PushArgs(handler, args...)) return Abandon(handler);
+    return PCallWithHandler(mL, sizeof...(A), 0, handler);
+  }
+  // Like Call, converting the first result; R{} when absent, failing or of the wrong kind.
+  template <class R, class... A>
+  R Invoke(std::string_view path, const A&... args) {
+    int handler = Prepare(path);
+    if (!handler || !PushArgs(handler, args...)) {
+      Abandon(handler);
+      return R{};
+    }
+    if (!PCallWithHandler(mL, sizeof...(A), 1, handler)) return R{};
+    R result{};
+    try {
+      result = Stack<R>::Read(mL, -1);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Lua function result: ") + e.what());
+    }
+    lua_pop(mL, 1);
+    return result;
+  }
+
   // The scheduler of script coroutines waiting in WaitForSeconds and friends.
   CoroutineScheduler& scheduler();
   // Registers the waiting functions (names through the name mapper).
@@ -90,6 +120,23 @@ class LuaState {
   void OpenModule(const char* name, lua_CFunction opener);
   lua_CFunction AddedOpener(const std::string& name, lua_CFunction fallback) const;
   void InstallSearcher();
+  // Pushes the traceback handler and the function at path; returns the handler's index,
+  // or 0 (nothing left pushed) when there is no such function.
+  int Prepare(std::string_view path) const;
+  // Pops the handler of a call that will not happen; false.
+  bool Abandon(int handler) const;
+  // Pushes the arguments of a call prepared at handler; false (logged) when one cannot be.
+  template <class... A>
+  bool PushArgs(int handler, const A&... args) {
+    try {
+      (luab::Push(mL, args), ...);
+      return true;
+    } catch (const std::exception& e) {
+      lua_settop(mL, handler + 1);
+      engine::Log::Error(std::string("Lua function arguments: ") + e.what());
+      return false;
+    }
+  }
 
   lua_State* mL = nullptr;
   std::shared_ptr<detail::StateToken> mToken;
