@@ -10,7 +10,7 @@
 //       .Static("Get", &Image::Get)
 //       .Constant("MaxCount", 5);
 //   luab::Module(L, "Util").Function("GetTime", &Util::GetTime);
-//   luab::Module(L).Function("WaitForSeconds", ...);  // no name: global functions
+//   luab::Module(L).Function("print2", ...);          // no name: global functions
 //
 // Every function, property, field, constant and variable name goes through the name
 // mapper (luab::SetNameMapper); class and module names do not.
