@@ -185,6 +185,41 @@ TEST_F(SDKAdapterTest, AMissingPackagedFileIsALoggedFailureNullAndEmptyText) {
   EXPECT_EQ(adapter()->LoadAsset(AndroidPlugins::STREAM_PATH() + "../data/x"), std::nullopt);
 }
 
+TEST_F(SDKAdapterTest, ScriptsReachEveryOperationThroughTheSingleton) {
+  ASSERT_TRUE(engine::WriteFileAtomic(streamingDir / "hello.txt", std::string("hi\0there", 8)));
+  native->SetResult("", "getMacAddress", "00:11");
+  SetGlobal("stream", AndroidPlugins::STREAM_PATH());
+  adapter();
+  native->calls.clear();
+  Run(R"(
+    local sdk = SDKAdapter.GetInstance()
+    same = sdk == SDKAdapter.GetInstance()
+    names = SDKAdapter.GO_NAME .. " " .. SDKAdapter.LUA_RECEIVER
+    sdk:Login(1) sdk:Logout() sdk:Bind(2) sdk:Purchase("p") sdk:Upload("{}", 3) sdk:CopyText("c")
+    sdk:ShowHelp() sdk:PlayAD(4, "k") sdk:SetTDEvent("e") sdk:SetTDAccount("a") sdk:SetTDServer("s")
+    sdk:SetTDName("n") sdk:SetTDLevel(5) sdk:SetTDReward("r", 6) sdk:SetTDConsume("x", 7)
+    device = sdk:GetDeviceID()
+    mac = sdk:GetMacAddress()
+    bytes = sdk:LoadAsset(stream .. "hello.txt")
+    missing = sdk:LoadAsset(stream .. "none.txt")
+    text = sdk:LoadAssetText(stream .. "none.txt")
+    sdk:OnMessage("FROM_SCRIPT|1|2")
+  )");
+  EXPECT_TRUE(Eval<bool>("same"));
+  EXPECT_EQ(Eval<std::string>("names"), "SDKAdapter sdk_mgr.message");
+  EXPECT_EQ(native->MethodsOn(""),
+            (std::vector<std::string>{"login", "logout", "bind", "purchase", "upload", "copyText", "showHelp",
+                                      "playAD", "setTDEvent", "setTDAccount", "setTDServer", "setTDName",
+                                      "setTDLevel", "setTDReward", "setTDConsume", "getDeviceID", "getMacAddress"}));
+  EXPECT_EQ(native->calls[4], (NativeCall{"", "upload", {std::string("{}"), 3}}));
+  EXPECT_TRUE(Eval<bool>("device == nil"));
+  EXPECT_EQ(Eval<std::string>("mac"), "00:11");
+  EXPECT_EQ(Eval<std::string>("bytes"), std::string("hi\0there", 8));
+  EXPECT_TRUE(Eval<bool>("missing == nil"));
+  EXPECT_EQ(Eval<std::string>("text"), "");
+  EXPECT_EQ(received(), (Received{{"FROM_SCRIPT", "1"}}));
+}
+
 // ---------------------------------------------------------------- the plugin of a build without the native layer
 
 class DefaultPluginsTest : public SDKAdapterTest {
