@@ -6,6 +6,7 @@
 #include "lua/bridge/lua_class.h"
 #include "lua/bridge/lua_function.h"
 #include "lua/bridge/lua_object.h"
+#include "lua/bridge/lua_state.h"
 #include "lua/lua_manager.h"
 #include "managers/util.h"
 
@@ -40,14 +41,17 @@ ScriptValue ReadResult(lua_State* L, int idx) {
 
 // Looks the function up, pushes it with its arguments and calls it protected; gives the
 // state with the results on its stack, or null when nothing was called or the call failed.
+// No handle is taken: the lookup pushes the function straight from the globals.
 lua_State* CallByName(const std::string& name, const std::vector<LuaArg>& args, int results) {
   LuaManager* lua = AppFacade::Instance().GetManager<LuaManager>();
-  if (!lua) return nullptr;
-  luab::LuaFunction fn = lua->GetFunction(name);
-  if (!fn) return nullptr;
-  lua_State* L = fn.state();
-  fn.Push(L);
-  fn.Dispose();
+  luab::LuaState* state = lua ? lua->state() : nullptr;
+  if (!state || state->IsDisposed()) return nullptr;
+  lua_State* L = state->L();
+  state->PushGlobal(name);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    return nullptr;
+  }
   for (const LuaArg& a : args) std::visit(PushArg{L}, a);
   return luab::PCall(L, static_cast<int>(args.size()), results) ? L : nullptr;
 }
