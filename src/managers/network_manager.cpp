@@ -49,11 +49,26 @@ bool NetworkManager::IsConnected() { return socket && socket->IsConnected(); }
 
 void NetworkManager::AddEvent(int code, std::shared_ptr<ByteBuffer> data) {
   EventQueue& q = Events();
+  bool wasEmpty;
   {
     std::lock_guard<std::mutex> lock(q.m_lockObject);
+    wasEmpty = q.mEvents.empty();
     q.mEvents.emplace_back(code, std::move(data));
   }
-  q.queued.notify_all();
+  // A waiter only waits on an empty queue.
+  if (wasEmpty) q.queued.notify_all();
+}
+
+void NetworkManager::AddEvents(std::vector<std::pair<int, std::shared_ptr<ByteBuffer>>> events) {
+  if (events.empty()) return;
+  EventQueue& q = Events();
+  bool wasEmpty;
+  {
+    std::lock_guard<std::mutex> lock(q.m_lockObject);
+    wasEmpty = q.mEvents.empty();
+    for (auto& e : events) q.mEvents.push_back(std::move(e));
+  }
+  if (wasEmpty) q.queued.notify_all();
 }
 
 bool NetworkManager::WaitForEvent(int maxMs) {
@@ -70,20 +85,24 @@ std::size_t NetworkManager::PendingEvents() {
 
 void NetworkManager::Update() {
   EventQueue& q = Events();
+  // Takes what is queued in one hold of the lock and delivers it in order, then looks again
+  // (scripts may queue events meanwhile) until the queue is empty. The lock is free while
+  // scripts run: they may connect, send or queue events.
+  std::deque<std::pair<int, std::shared_ptr<ByteBuffer>>> batch;
   for (;;) {
-    std::pair<int, std::shared_ptr<ByteBuffer>> entry;
     {
       std::lock_guard<std::mutex> lock(q.m_lockObject);
       if (q.mEvents.empty()) return;
-      entry = std::move(q.mEvents.front());
-      q.mEvents.pop_front();
+      batch.swap(q.mEvents);
     }
-    // The lock is free while scripts run: they may connect, send or queue events.
-    try {
-      DeliverEvent(entry.first, entry.second);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Network event ") + std::to_string(entry.first) + " failed: " + e.what());
+    for (auto& [code, data] : batch) {
+      try {
+        DeliverEvent(code, data);
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Network event ") + std::to_string(code) + " failed: " + e.what());
+      }
     }
+    batch.clear();
   }
 }
 

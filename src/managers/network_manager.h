@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/manager.h"
 #include "managers/byte_buffer.h"
@@ -34,6 +36,8 @@ class NetworkManager : public Manager {
 
   // Queues an event (a Protocal code and its data, or null); callable from any thread.
   static void AddEvent(int code, std::shared_ptr<ByteBuffer> data);
+  // Queues several events in order under one hold of the lock.
+  static void AddEvents(std::vector<std::pair<int, std::shared_ptr<ByteBuffer>>> events);
   // Waits up to maxMs for a queued event; true when one is queued. For tests and the
   // headless runner waiting on socket I/O, never for the frame loop.
   static bool WaitForEvent(int maxMs);

@@ -61,9 +61,11 @@ struct SocketClient::Connection : std::enable_shared_from_this<SocketClient::Con
     if (status.eof() || (status.ok() && n < 1)) return Disconnected(DisType::Disconnect);
     if (!status.ok()) return Disconnected(DisType::Exception);
     try {
-      memStream.Receive(std::span<const uint8_t>(byteBuffer.data(), n), [](std::span<const uint8_t> payload) {
-        NetworkManager::AddEvent(Protocal::Message, std::make_shared<ByteBuffer>(payload));
+      std::vector<std::pair<int, std::shared_ptr<ByteBuffer>>> messages;
+      memStream.Receive(std::span<const uint8_t>(byteBuffer.data(), n), [&messages](std::span<const uint8_t> payload) {
+        messages.emplace_back(Protocal::Message, std::make_shared<ByteBuffer>(payload));
       });
+      NetworkManager::AddEvents(std::move(messages));
     } catch (const std::exception&) {
       return Disconnected(DisType::Exception);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 
 #include "engine/io/socket_io_thread.h"
@@ -60,6 +61,52 @@ TEST(TcpSocket, TriesTheNextAddressWhenOneFailsAndRunsCompletionsOnTheIoThread) 
   ASSERT_EQ(readFuture.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_TRUE(readFuture.get().aborted());
   EXPECT_FALSE(socket.connected());
+}
+
+TEST(TcpSocket, WritesWaitForRoomWhenThePeerReadsSlowly) {
+  // A peer that reads nothing until every write is queued, so the socket fills up.
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+
+  TcpSocket socket(AddressFamily::IPv4, SocketOptions{});
+  std::promise<SocketStatus> connected;
+  socket.Connect({{"127.0.0.1", AddressFamily::IPv4}}, ntohs(addr.sin_port),
+                 [&connected](const SocketStatus& s) { connected.set_value(s); });
+  int peer = accept(listener, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(connected.get_future().get().ok());
+
+  constexpr int kWrites = 200;
+  constexpr size_t kSize = 65536;
+  std::atomic<int> ok{0}, done{0};
+  std::promise<void> allDone;
+  for (int i = 0; i < kWrites; ++i)
+    socket.Write(std::vector<uint8_t>(kSize, static_cast<uint8_t>(i)), [&](const SocketStatus& s) {
+      ok += s.ok();
+      if (++done == kWrites) allDone.set_value();
+    });
+  std::vector<uint8_t> got;
+  got.reserve(kWrites * kSize);
+  uint8_t chunk[65536];
+  while (got.size() < kWrites * kSize) {
+    pollfd p{peer, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 5000), 0) << "stalled after " << got.size() << " bytes";
+    ssize_t n = recv(peer, chunk, sizeof chunk, 0);
+    ASSERT_GT(n, 0);
+    got.insert(got.end(), chunk, chunk + n);
+  }
+  auto future = allDone.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(ok, kWrites);
+  for (size_t i = 0; i < got.size(); i += 4096) ASSERT_EQ(got[i], static_cast<uint8_t>(i / kSize)) << i;
+  close(peer);
+  close(listener);
 }
 
 TEST(TcpSocket, ReportsTheLastFailureWhenNoAddressConnects) {

@@ -5,13 +5,13 @@
 #include <sys/time.h>
 
 #include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
 #include <asio/connect.hpp>
 #include <asio/dispatch.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/write.hpp>
 
 #include "engine/io/socket_io_thread.h"
 
@@ -71,6 +71,8 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
     if (socket.is_open()) socket.close(ec);
     socket.open(Protocol(), ec);
     if (ec) return;
+    socket.non_blocking(true, ec);
+    if (ec) return;
     if (options.noDelay) socket.set_option(asio::ip::tcp::no_delay(true), ec);
     if (ec) return;
     int fd = socket.native_handle();
@@ -104,28 +106,62 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
                          });
   }
 
+  // Sends the queued writes back to back, each with its own system call, while the socket
+  // takes them; when it is full, waits until it can take more and goes on.
   void StartWrite() {
-    if (writing || writes.empty()) return;
-    writing = true;
-    auto self = shared_from_this();
-    asio::async_write(socket, asio::buffer(writes.front().first), [self](const std::error_code& ec, size_t) {
-      self->writing = false;
-      WriteHandler done = std::move(self->writes.front().second);
-      self->writes.pop_front();
-      SocketStatus status = self->closed ? Aborted() : StatusOf(ec);
-      if (!status.ok() && !status.aborted()) self->connected = false;
-      if (done) done(status);
-      if (self->closed)
-        self->FailPendingWrites();
-      else
-        self->StartWrite();
-    });
+    if (writing) return;
+    while (!writes.empty() && !closed) {
+      auto& [bytes, done] = writes.front();
+      std::error_code ec;
+      std::size_t n = socket.write_some(asio::buffer(bytes.data() + written, bytes.size() - written), ec);
+      if (ec == asio::error::would_block || ec == asio::error::try_again) {
+        writing = true;
+        auto self = shared_from_this();
+        socket.async_wait(asio::ip::tcp::socket::wait_write, [self](const std::error_code& waitError) {
+          self->writing = false;
+          if (self->closed) return self->FailPendingWrites();
+          if (waitError) self->FinishFront(StatusOf(waitError));
+          self->StartWrite();
+        });
+        return;
+      }
+      if (ec) {
+        FinishFront(StatusOf(ec));
+        continue;
+      }
+      written += n;
+      if (written == bytes.size()) FinishFront({});
+    }
+    if (closed) FailPendingWrites();
+  }
+
+  void FinishFront(SocketStatus status) {
+    WriteHandler done = std::move(writes.front().second);
+    writes.pop_front();
+    written = 0;
+    if (!status.ok() && !status.aborted()) connected = false;
+    if (done) done(status);
+  }
+
+  void DrainInbox() {
+    std::deque<std::pair<std::vector<uint8_t>, WriteHandler>> taken;
+    {
+      std::lock_guard<std::mutex> lock(inboxLock);
+      taken.swap(inbox);
+      drainScheduled = false;
+    }
+    for (auto& w : taken) writes.push_back(std::move(w));
+    if (closed)
+      FailPendingWrites();
+    else
+      StartWrite();
   }
 
   void FailPendingWrites() {
     while (!writes.empty() && !writing) {
       WriteHandler done = std::move(writes.front().second);
       writes.pop_front();
+      written = 0;
       if (done) done(Aborted());
     }
   }
@@ -145,8 +181,12 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
   SocketOptions options;
   std::atomic<bool> connected{false};
   bool closed = false;  // I/O thread only
-  bool writing = false;
-  std::deque<std::pair<std::vector<uint8_t>, WriteHandler>> writes;
+  bool writing = false;     // waiting for room in the socket
+  std::size_t written = 0;  // bytes of the front write already sent
+  std::deque<std::pair<std::vector<uint8_t>, WriteHandler>> writes;  // I/O thread only
+  std::mutex inboxLock;
+  std::deque<std::pair<std::vector<uint8_t>, WriteHandler>> inbox;
+  bool drainScheduled = false;
 };
 
 TcpSocket::TcpSocket(AddressFamily family, SocketOptions options) : mImpl(std::make_shared<Impl>(family, options)) {
@@ -177,14 +217,15 @@ void TcpSocket::ReadSome(uint8_t* buffer, std::size_t size, ReadHandler done) {
 }
 
 void TcpSocket::Write(std::vector<uint8_t> bytes, WriteHandler done) {
-  asio::dispatch(mImpl->socket.get_executor(), [impl = mImpl, bytes = std::move(bytes), done = std::move(done)]() mutable {
-    if (impl->closed) {
-      if (done) done(Aborted());
-      return;
-    }
-    impl->writes.emplace_back(std::move(bytes), std::move(done));
-    impl->StartWrite();
-  });
+  // Writes from other threads gather in the inbox; one hand-over to the I/O thread takes
+  // all that gathered, so a burst of sends wakes that thread once rather than per write.
+  bool schedule = false;
+  {
+    std::lock_guard<std::mutex> lock(mImpl->inboxLock);
+    mImpl->inbox.emplace_back(std::move(bytes), std::move(done));
+    schedule = !std::exchange(mImpl->drainScheduled, true);
+  }
+  if (schedule) asio::dispatch(mImpl->socket.get_executor(), [impl = mImpl] { impl->DrainInbox(); });
 }
 
 void TcpSocket::Close() {
