@@ -1,10 +1,12 @@
 // Loading and unloading a bundle of 1,000 small text assets through the asset manager,
 // against opening the same zip with libzip and reading the same entries. Prints both
-// figures and the ratio (target: at most 1.5).
+// figures and the ratio (target: at most 1.5). The two run interleaved and the best of
+// the repetitions counts, so a busy machine disturbs the ratio as little as it can.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -65,14 +67,16 @@ void BM_LibzipDirectRead(benchmark::State& state) {
   benchmark::DoNotOptimize(bytes);
 }
 
-BENCHMARK(BM_AssetManagerLoadUnload)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibzipDirectRead)->Repetitions(5)->Unit(benchmark::kMillisecond);
+double Best(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_AssetManagerLoadUnload)->Repetitions(9)->ComputeStatistics("best", Best)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibzipDirectRead)->Repetitions(9)->ComputeStatistics("best", Best)->Unit(benchmark::kMillisecond);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "best")
         millis[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
@@ -119,7 +123,11 @@ int main(int argc, char** argv) {
   gAssets = host::AppFacade::Instance().AddManager<host::AssetManager>();
   gAssets->Initialize();
 
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.push_back(interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double manager = reporter.millis["BM_AssetManagerLoadUnload"];

@@ -1,7 +1,6 @@
 #include "managers/asset_bundle_naming.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace host {
@@ -41,7 +40,8 @@ std::optional<int> ParseKind(std::string_view text) {
 }
 
 std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
 

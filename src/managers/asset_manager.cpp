@@ -1,6 +1,5 @@
 #include "managers/asset_manager.h"
 
-#include <cctype>
 
 #include "app/app_const.h"
 #include "app/app_facade.h"
@@ -21,7 +20,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
 

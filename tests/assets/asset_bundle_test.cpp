@@ -274,22 +274,27 @@ TEST_F(AssetBundleTest, DamagedPayloadGivesNullAndTheRestStillLoads) {
       {"path": "A/bad.mat", "kind": "material", "entry": "data/A/bad.mat"},
       {"path": "A/bad.prefab", "kind": "template", "entry": "data/A/bad.prefab"},
       {"path": "A/odd.bin", "kind": "video", "entry": "data/A/odd.bin"},
+      {"path": "A/short.txt", "kind": "text", "size": 99},
+      {"path": "A/sized.txt", "kind": "text", "size": "four"},
       {"path": "A/good.txt", "kind": "text", "entry": "data/A/good.txt"}]})";
   auto file = WriteRawZip(tempDir / "x.ab", {{"index.json", index},
                                              {"data/A/bad.png", "not an image"},
                                              {"data/A/bad.wav", "RIFF garbage"},
                                              {"data/A/bad.mat", R"({"floats": {"a": "b"}})"},
                                              {"data/A/bad.prefab", "[1, 2]"},
+                                             {"data/A/short.txt", "only a few bytes"},
+                                             {"data/A/sized.txt", "four"},
                                              {"data/A/good.txt", "fine"}});
   AssetBundle* bundle = AssetBundle::LoadFromFile(file);
   ASSERT_NE(bundle, nullptr);
-  for (const char* name : {"bad.png", "gone", "bad.wav", "bad.mat", "bad.prefab", "odd", "bad"})
+  for (const char* name : {"bad.png", "gone", "bad.wav", "bad.mat", "bad.prefab", "odd", "bad", "short", "sized"})
     EXPECT_EQ(bundle->LoadAsset(name), nullptr) << name;
   EXPECT_EQ(bundle->LoadAllAssets().size(), 1u);
   auto* good = bundle->LoadAsset<TextAsset>("good");
   ASSERT_NE(good, nullptr);
   EXPECT_EQ(good->text(), "fine");
   EXPECT_TRUE(log.Has(LogLevel::Warning, "Skipped asset A/odd.bin of unknown kind in " + file.string()));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, "Skipped a malformed asset entry in " + file.string()));
 }
 
 TEST_F(AssetBundleTest, UnsafeNamesInTheIndexAreRefused) {

@@ -47,7 +47,7 @@ bool BundleWriter::AddText(std::string path, std::string_view text, std::string*
 bool BundleWriter::Write(const std::filesystem::path& file, std::string* error) const {
   nlohmann::json assets = nlohmann::json::array();
   for (const auto& [path, asset] : mAssets) {
-    nlohmann::json a = {{"path", path}, {"kind", engine::AssetKindName(asset.kind)}};
+    nlohmann::json a = {{"path", path}, {"kind", engine::AssetKindName(asset.kind)}, {"size", asset.payload.size()}};
     if (!asset.sprites.empty()) {
       nlohmann::json sprites = nlohmann::json::array();
       for (const auto& s : asset.sprites)

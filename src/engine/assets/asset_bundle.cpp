@@ -1,7 +1,6 @@
 #include "engine/assets/asset_bundle.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +26,8 @@ using Json = nlohmann::json;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
 
@@ -57,17 +57,13 @@ bool Fail(std::string* error, std::string text) {
 
 AssetBundle::AssetBundle(std::string name, ZipReader zip, std::vector<Entry> entries)
     : Object(std::move(name)), mZip(std::move(zip)), mEntries(std::move(entries)) {
+  mByStem.reserve(mEntries.size());
   for (size_t i = 0; i < mEntries.size(); ++i) {
-    const std::string& path = mEntries[i].path;
-    std::string_view file = FileName(path);
-    std::string keys[] = {Lower(path), Lower(file), Lower(Stem(file))};
-    for (size_t k = 0; k < 3; ++k) {
-      if (k > 0 && keys[k] == keys[k - 1]) continue;
-      auto& list = mByName[keys[k]];
-      if (list.empty() || list.back() != i) list.push_back(i);
-    }
-    for (size_t s = 0; s < mEntries[i].sprites.size(); ++s)
-      mBySpriteName[Lower(mEntries[i].sprites[s].name)].emplace_back(i, s);
+    Entry& e = mEntries[i];
+    e.lowerPath = Lower(e.path);
+    auto [it, fresh] = mByStem.try_emplace(std::string(Stem(FileName(e.lowerPath))), Indexes{i, {}});
+    if (!fresh) it->second.more.push_back(i);
+    for (size_t s = 0; s < e.sprites.size(); ++s) mBySpriteName[Lower(e.sprites[s].name)].emplace_back(i, s);
   }
   OpenBundles().push_back(this);
 }
@@ -149,6 +145,7 @@ AssetBundle* AssetBundle::Open(ZipReader zip, const std::string& source, std::st
       continue;
     }
     e.kind = *kind;
+    e.size = a.size;
     if (a.hasSprites) {
       if (e.kind != AssetKind::Texture || !a.spritesWellFormed) {
         Log::Warning("Skipped the sprites of " + e.path + " in " + source);
@@ -172,10 +169,8 @@ std::vector<AssetBundle*> AssetBundle::GetAllLoadedAssetBundles() { return OpenB
 Object* AssetBundle::FindAsset(std::string_view path, std::optional<AssetKind> kind) {
   std::string key = Lower(path);
   for (AssetBundle* bundle : OpenBundles()) {
-    auto it = bundle->mByName.find(key);
-    if (it == bundle->mByName.end()) continue;
-    bool holdsPath = std::any_of(it->second.begin(), it->second.end(),
-                                 [&](size_t i) { return Lower(bundle->mEntries[i].path) == key; });
+    bool holdsPath = false;
+    bundle->ForEachMatch(path, [&](size_t i) { return holdsPath = bundle->mEntries[i].lowerPath == key; });
     if (!holdsPath) continue;
     if (Object* o = bundle->LoadAsset(path, kind)) return o;
   }
@@ -189,28 +184,60 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   return out;
 }
 
-bool AssetBundle::Contains(std::string_view name) const { return mByName.count(Lower(name)) > 0; }
+bool AssetBundle::Contains(std::string_view name) const {
+  bool found = false;
+  ForEachMatch(name, [&found](size_t) { return found = true; });
+  return found;
+}
 
-const std::vector<size_t>& AssetBundle::Matches(std::string_view name) const {
-  static const std::vector<size_t> kNone;
-  auto it = mByName.find(Lower(name));
-  return it == mByName.end() ? kNone : it->second;
+template <class F>
+void AssetBundle::ForEachMatch(std::string_view name, F&& visit) const {
+  // Every asset is kept under its lower-cased file name without extension. A name is that
+  // itself, or a file name or path whose own stem leads to the asset.
+  const std::string query = Lower(name);
+  const std::string_view stem = Stem(FileName(query));
+  const Indexes* asStem = nullptr;
+  const Indexes* byStem = nullptr;
+  if (auto it = mByStem.find(query); it != mByStem.end()) asStem = &it->second;
+  if (stem.size() != query.size())
+    if (auto it = mByStem.find(std::string(stem)); it != mByStem.end()) byStem = &it->second;
+  auto at = [](const Indexes* list, size_t k) {
+    return !list ? SIZE_MAX : k == 0 ? list->first : k - 1 < list->more.size() ? list->more[k - 1] : SIZE_MAX;
+  };
+  auto fileOrPath = [&](size_t i) {
+    const std::string& path = mEntries[i].lowerPath;
+    return path == query || FileName(path) == query;
+  };
+  // Both lists run in index order; walk them together so matches come in index order too.
+  size_t a = 0, b = 0;
+  for (;;) {
+    size_t ia = at(asStem, a), ib = at(byStem, b);
+    if (ia == SIZE_MAX && ib == SIZE_MAX) return;
+    if (ia <= ib) {
+      ++a;
+      if (ia == ib) ++b;
+      if (visit(ia)) return;
+    } else {
+      ++b;
+      if (fileOrPath(ib) && visit(ib)) return;
+    }
+  }
 }
 
 Object* AssetBundle::LoadAsset(std::string_view name, std::optional<AssetKind> kind) {
-  for (size_t i : Matches(name)) {
+  Object* found = nullptr;
+  ForEachMatch(name, [&](size_t i) {
     const Entry& e = mEntries[i];
     if (kind == AssetKind::Sprite) {
-      if (e.kind != AssetKind::Texture || e.sprites.empty()) continue;
-      auto objects = Materialise(i);
-      for (Object* o : objects)
-        if (dynamic_cast<Sprite*>(o)) return o;
-      continue;
+      if (e.kind != AssetKind::Texture || e.sprites.empty()) return false;
+      for (Object* o : Materialise(i))
+        if (dynamic_cast<Sprite*>(o)) return (found = o) != nullptr;
+      return false;
     }
-    if (kind && e.kind != *kind) continue;
-    auto objects = Materialise(i);
-    if (!objects.empty() && objects.front()) return objects.front();
-  }
+    if (kind && e.kind != *kind) return false;
+    return (found = MaterialiseMain(i)) != nullptr;
+  });
+  if (found) return found;
   if (kind == AssetKind::Sprite || !kind) {
     auto it = mBySpriteName.find(Lower(name));
     if (it != mBySpriteName.end()) {
@@ -227,9 +254,13 @@ Object* AssetBundle::LoadAsset(std::string_view name, std::optional<AssetKind> k
 
 std::vector<Object*> AssetBundle::LoadAssetWithSubAssets(std::string_view name, std::optional<AssetKind> kind) {
   std::vector<Object*> out;
-  const auto& matches = Matches(name);
-  if (matches.empty()) return out;
-  for (Object* o : Materialise(matches.front())) {
+  size_t first = SIZE_MAX;
+  ForEachMatch(name, [&first](size_t i) {
+    first = i;
+    return true;
+  });
+  if (first == SIZE_MAX) return out;
+  for (Object* o : Materialise(first)) {
     if (kind && AssetKindOfTypeName(o->TypeName()) != kind) continue;
     out.push_back(o);
   }
@@ -245,6 +276,26 @@ std::vector<Object*> AssetBundle::LoadAllAssets(std::optional<AssetKind> kind) {
     }
   }
   return out;
+}
+
+Object* AssetBundle::MaterialiseMain(size_t index) {
+  Entry& e = mEntries[index];
+  if (!e.sprites.empty()) {
+    auto objects = Materialise(index);
+    return objects.empty() ? nullptr : objects.front();
+  }
+  AssetStore& store = AssetStore::Instance();
+  if (Object* main = e.mainId ? store.Find(e.mainId) : nullptr) return main;
+  auto bytes = ReadPayload(e);
+  if (!bytes) {
+    Log::Warning("Cannot read " + e.path + " of bundle " + name() + ": " + mZip.error());
+    return nullptr;
+  }
+  std::unique_ptr<Object> decoded = DecodeMain(e, std::move(*bytes));
+  if (!decoded) return nullptr;
+  Object* main = store.AdoptObject(std::move(decoded));
+  e.mainId = main->GetInstanceID();
+  return main;
 }
 
 std::vector<Object*> AssetBundle::Materialise(size_t index) {
@@ -289,17 +340,23 @@ std::vector<Object*> AssetBundle::Materialise(size_t index) {
 
 std::optional<std::vector<uint8_t>> AssetBundle::ReadPayload(Entry& e) {
   if (!e.zipIndex) e.zipIndex = mZip.IndexOf(e.zipEntry);
-  auto info = e.zipIndex ? mZip.Entry(*e.zipIndex) : std::nullopt;
-  if (!info) return std::nullopt;
+  if (!e.zipIndex) return std::nullopt;
+  std::optional<uint64_t> size = e.size;
+  if (!size) {
+    auto info = mZip.Entry(*e.zipIndex);
+    if (!info) return std::nullopt;
+    size = info->size;
+  }
   // Small payloads are the rule; read each in one piece of its own size.
   std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(std::min<uint64_t>(info->size, kMaxIndexBytes)));
-  size_t piece = static_cast<size_t>(std::clamp<uint64_t>(info->size, 1, 1u << 16));
+  out.reserve(static_cast<size_t>(std::min<uint64_t>(*size, kMaxIndexBytes)));
+  size_t piece = static_cast<size_t>(std::clamp<uint64_t>(*size, 1, 1u << 16));
   bool ok = mZip.ReadChunks(*e.zipIndex, piece, [&out](std::span<const uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
   });
-  if (!ok || out.size() != info->size) return std::nullopt;
+  // A payload longer or shorter than the index says is damaged.
+  if (!ok || out.size() != *size) return std::nullopt;
   return out;
 }
 

@@ -70,9 +70,11 @@ class AssetBundle final : public Object {
  private:
   struct Entry {
     std::string path;
+    std::string lowerPath;
     std::string zipEntry;
     AssetKind kind = AssetKind::Text;
     std::vector<SpriteInfo> sprites;
+    std::optional<uint64_t> size;     // from the index; else asked of the zip
     std::optional<size_t> zipIndex;  // found on first read
     int mainId = 0;                // instance id of the decoded asset, 0 before
     std::vector<int> spriteIds;    // parallel to sprites
@@ -81,16 +83,24 @@ class AssetBundle final : public Object {
   AssetBundle(std::string name, ZipReader zip, std::vector<Entry> entries);
   static AssetBundle* Open(ZipReader zip, const std::string& source, std::string* error);
 
-  const std::vector<size_t>& Matches(std::string_view name) const;
+  // Calls visit(index) for each asset the name matches, in index order, until it returns true.
+  template <class F>
+  void ForEachMatch(std::string_view name, F&& visit) const;
   std::optional<std::vector<uint8_t>> ReadPayload(Entry& entry);
   // Decodes the entry (or finds its live objects): the main asset, then its sprites.
   std::vector<Object*> Materialise(size_t index);
+  // The same for the main asset alone (no list is built for assets without sprites).
+  Object* MaterialiseMain(size_t index);
   std::unique_ptr<Object> DecodeMain(const Entry& entry, std::vector<uint8_t> bytes);
 
   ZipReader mZip;
   std::vector<Entry> mEntries;
-  // Lower-cased path, file name and file name without extension to entry indexes.
-  std::unordered_map<std::string, std::vector<size_t>> mByName;
+  // Lower-cased file name without extension to entry indexes, in index order.
+  struct Indexes {
+    size_t first;
+    std::vector<size_t> more;
+  };
+  std::unordered_map<std::string, Indexes> mByStem;
   // Lower-cased sprite name to (entry, sprite) pairs.
   std::unordered_map<std::string, std::vector<std::pair<size_t, size_t>>> mBySpriteName;
 };

@@ -32,10 +32,12 @@ Object* AssetStore::Find(int instanceId) const {
 }
 
 bool AssetStore::Destroy(Object* asset) {
-  if (!Owns(asset)) return false;
+  if (!asset) return false;
+  auto it = mAssets.find(asset->GetInstanceID());
+  if (it == mAssets.end() || it->second.get() != asset) return false;
   // Out of the map first: a destructor that frees further assets must not find it half gone.
-  std::unique_ptr<Object> owned = std::move(mAssets[asset->GetInstanceID()]);
-  mAssets.erase(asset->GetInstanceID());
+  std::unique_ptr<Object> owned = std::move(it->second);
+  mAssets.erase(it);
   owned.reset();
   return true;
 }

@@ -135,7 +135,7 @@ class IndexReader {
         mOut.assets.emplace_back().wellFormed = false;
         break;
       case Ctx::Asset:
-        if (mKey == "path" || mKey == "kind" || mKey == "entry") Asset().wellFormed = false;
+        if (mKey == "path" || mKey == "kind" || mKey == "entry" || mKey == "size") Asset().wellFormed = false;
         if (mKey == "sprites") Asset().hasSprites = true, Asset().spritesWellFormed = false;
         break;
       case Ctx::Sprites:
@@ -189,6 +189,12 @@ class IndexReader {
           } else {
             a.entry = std::move(*text);
           }
+        }
+        if (mKey == "size") {
+          if (kind == Kind::Integer && integer >= 0)
+            a.size = static_cast<uint64_t>(integer);
+          else
+            a.wellFormed = false;
         }
         if (mKey == "sprites") a.hasSprites = true, a.spritesWellFormed = false;
         break;

@@ -26,6 +26,7 @@ struct BundleIndexAsset {
   std::string path;
   std::string kind;
   std::optional<std::string> entry;
+  std::optional<uint64_t> size;  // bytes of the payload, when the index gives them
   bool hasSprites = false;
   bool spritesWellFormed = true;  // "sprites" is an array
   std::vector<std::optional<SpriteInfo>> sprites;  // nullopt: a malformed sprite
