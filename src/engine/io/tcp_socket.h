@@ -2,7 +2,8 @@
 //
 // Every operation may be called from any thread; it is carried out on the I/O thread and
 // its handler runs there too. Writes go out one after another in the order given, each
-// whole. Close cancels what is pending: those handlers run with `aborted` set.
+// whole and with its own system call; a full socket makes them wait, not fail. Close
+// cancels what is pending: those handlers run with `aborted` set.
 #pragma once
 
 #include <atomic>
