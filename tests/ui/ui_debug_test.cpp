@@ -6,6 +6,7 @@
 #include "engine/ui/gui.h"
 #include "managers/util.h"
 #include "support/engine_fixture.h"
+#include "ui/ui_script_fixture.h"
 
 namespace host {
 namespace {
@@ -109,6 +110,30 @@ TEST_F(UIDebugTest, UtilLogUIWritesWhateverTheLoggerSwitch) {
   Util::Log("not on screen");
   EXPECT_EQ(UIDebug::lines(), (Lines{"shown", "always"}));
   EXPECT_FALSE(log.Has("shown\nalways"));
+}
+
+class UtilLogUIScriptTest : public uikit_test::ScriptedUiTest {
+ protected:
+  UtilLogUIScriptTest() { UIDebug::Clear(); }
+  ~UtilLogUIScriptTest() override { UIDebug::Clear(); }
+};
+
+TEST_F(UtilLogUIScriptTest, ScriptsLogAndConvertScreenPoints) {
+  auto* panel = engine::SceneObject::Create("Panel", nullptr, true);
+  panel->transform()->set_localPosition({100, 200, 0});
+  SetGlobal("panel", panel->transform());
+  Run(R"(
+    Util.LogUI("from\nscript")
+    local p = Util.ScreenPointToLocal(panel, {x = 150, y = 260})
+    local q = Util.ScreenPointToLocalPoint(panel, {x = 150, y = 260})
+    local w = Util.ScreenPointToWorld(panel, {x = 150, y = 260})
+    local_x, local_y, same, world_x = p.x, p.y, q.x == p.x and q.y == p.y, w.x
+  )");
+  EXPECT_EQ(UIDebug::lines(), (Lines{"from", "script"}));
+  EXPECT_FLOAT_EQ(Eval<float>("local_x"), 50);
+  EXPECT_FLOAT_EQ(Eval<float>("local_y"), 60);
+  EXPECT_TRUE(Eval<bool>("same"));
+  EXPECT_FLOAT_EQ(Eval<float>("world_x"), 150);
 }
 
 }  // namespace
