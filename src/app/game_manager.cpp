@@ -1,6 +1,7 @@
 #include "app/game_manager.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include <pugixml.hpp>
 
@@ -71,6 +72,26 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   }
   out.push_back(text.substr(start));
   return out;
+}
+
+bool IsDigest(const std::string& text) {
+  if (text.size() != 32) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
+// A temporary file that an interrupted write left beside its target (".<name>.tmp<pid>-<n>").
+bool IsUnfinishedWrite(const std::string& fileName) {
+  if (fileName.size() < 2 || fileName[0] != '.') return false;
+  const size_t tmp = fileName.rfind(".tmp");
+  if (tmp == std::string::npos || tmp == 0) return false;
+  const std::string rest = fileName.substr(tmp + 4);
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return false;
+  for (size_t i = 0; i < rest.size(); ++i)
+    if (i != dash && (rest[i] < '0' || rest[i] > '9')) return false;
+  return true;
 }
 
 void Compare(const VersionDict& local, const VersionDict& remote, std::vector<std::string>& files) {
@@ -204,6 +225,14 @@ engine::Routine GameManager::LoadConfig() {
     UpdateView(LANG[1], -1);
     co_return;
   }
+  if (Config::Get("ASSET").empty()) {
+    // Without the bundle address nothing can be checked: an error page served as a
+    // success. The configuration is fetched again, as after a failed request.
+    Util::Log("Failed to Load Config File: " + address + "\nno ASSET address in the configuration");
+    co_await engine::WaitSeconds{3};
+    StartRoutine(LoadConfig());
+    co_return;
+  }
   co_await ExtractFile();
 }
 
@@ -217,6 +246,7 @@ engine::Routine GameManager::ExtractFile() {
   }
   const double started = eng.realtimeSinceStartup();
   UpdateView(LANG[2], 0);
+  if (engine::DirectoryExists(AppConst::CachePath())) RemoveUnfinishedWrites(AppConst::CachePath());
   std::string zipPath = AppConst::ABZipPath();
   const std::string streaming = eng.app().streamingAssetsPath + "/";
   for (size_t at = zipPath.find(streaming); at != std::string::npos; at = zipPath.find(streaming, at))
@@ -252,6 +282,35 @@ engine::Routine GameManager::ExtractFile() {
 }
 
 // ---------------------------------------------------------------- version tables
+
+std::string GameManager::CheckVersionTable(const std::string& content, bool needsLines) {
+  bool anyEntry = false;
+  std::string firstLine;
+  for (const std::string& line : Split(content, '\n')) {
+    if (line.empty()) continue;
+    if (firstLine.empty()) firstLine = line.substr(0, 80);
+    std::vector<std::string> fields = Split(line, '|');
+    // A line with a name only adds nothing, but a digest must be one.
+    if (fields.size() < 2) continue;
+    if (fields[0].empty() || !IsDigest(fields[1])) return "not a version table: \"" + line.substr(0, 80) + "\"";
+    anyEntry = true;
+  }
+  if (!anyEntry && !firstLine.empty()) return "not a version table: \"" + firstLine + "\"";
+  if (!anyEntry && needsLines) return "the version table is empty";
+  return {};
+}
+
+void GameManager::RemoveUnfinishedWrites(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(folder, ec), end;
+  std::vector<std::filesystem::path> found;
+  for (; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && IsUnfinishedWrite(it->path().filename().string())) found.push_back(it->path());
+  for (const auto& path : found) {
+    Util::Log("Remove unfinished file: " + path.string());
+    engine::DeleteFile(path);
+  }
+}
 
 void GameManager::DecodeVersionFile(const std::string& content, VersionDict& dict, VersionSizes& size) {
   if (content.empty()) return;
@@ -315,6 +374,13 @@ engine::Routine GameManager::CheckVersion() {
     }
     const std::string remoteText = req->text();
     req.reset();
+    // An error page or an empty answer served as a success would be cached as the table.
+    if (std::string wrong = CheckVersionTable(remoteText, true); !wrong.empty()) {
+      Util::Log("Failed to load version file: " + address + "\n" + wrong);
+      UpdateView(LANG[5] + wrong, 0);
+      co_await engine::WaitSeconds{3};
+      continue;
+    }
     VersionDict remote;
     VersionSizes remoteSizes;
     DecodeVersionFile(remoteText, remote, remoteSizes);
@@ -341,6 +407,12 @@ engine::Routine GameManager::CheckVersion() {
     }
     const std::string remoteDataText = dataReq->text();
     dataReq.reset();
+    if (std::string wrong = CheckVersionTable(remoteDataText, false); !wrong.empty()) {
+      UpdateView(LANG[7] + wrong, 0);
+      Util::Log("Failed to load data version file: " + dataAddress + "\n" + wrong);
+      co_await engine::WaitSeconds{3};
+      continue;
+    }
     VersionDict remoteData;
     VersionSizes remoteDataSizes;
     DecodeVersionFile(remoteDataText, remoteData, remoteDataSizes);
@@ -358,6 +430,8 @@ engine::Routine GameManager::CheckVersion() {
       if (const uint64_t* s = remoteDataSizes.Find(name)) totalBytes += *s;
     Util::Log("Total Download Bytes: " + std::to_string(totalBytes / 1024) + " KB...");
     downloadBytes = 0;
+    // A run stopped while writing leaves temporary files; they go before new ones come.
+    RemoveUnfinishedWrites(cache);
 
     co_await DownloadFiles(gameFiles, AppConst::AssetBundleURI(), &remote, 8, 9);
     std::string error;

@@ -43,6 +43,12 @@ class GameManager final : public Manager {
   static void CompareDataVersionFile(const VersionDict& local, const VersionDict& remote,
                                      std::vector<std::string>& files);
 
+  // Empty when `content` is a version table (lines of name, 32-digit digest and optional
+  // size); else what is wrong with it. `needsLines`: an empty table is wrong too.
+  static std::string CheckVersionTable(const std::string& content, bool needsLines);
+  // Deletes the temporary files that interrupted writes left under folder.
+  static void RemoveUnfinishedWrites(const std::string& folder);
+
   const PreloadViewData& viewData() const { return *mViewData; }
 
  protected:

@@ -1,5 +1,6 @@
 // hostserve <folder> [--port N] [--port-file F] [--verbose]
 //           [--fail PATH=N:STATUS] [--cut PATH=N:BYTES] [--wrong-body PATH=N:TEXT]
+//           [--delay PATH=N:MS]
 // Serves the folder on 127.0.0.1 until SIGINT or SIGTERM.
 #include <pthread.h>
 #include <signal.h>
@@ -18,7 +19,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: hostserve <folder> [--port N] [--port-file F] [--verbose]\n"
-               "                 [--fail PATH=N:STATUS] [--cut PATH=N:BYTES] [--wrong-body PATH=N:TEXT]\n";
+               "                 [--fail PATH=N:STATUS] [--cut PATH=N:BYTES] [--wrong-body PATH=N:TEXT]\n"
+               "                 [--delay PATH=N:MS]\n";
   return 2;
 }
 
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
       portFile = std::string(*text);
     } else if (arg == "--verbose") {
       verbose = true;
-    } else if (arg == "--fail" || arg == "--cut" || arg == "--wrong-body") {
+    } else if (arg == "--fail" || arg == "--cut" || arg == "--wrong-body" || arg == "--delay") {
       auto text = value();
       auto spec = text ? ParseFault(*text) : std::nullopt;
       if (!spec) return Usage();
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
         auto bytes = ParseNumber<std::size_t>(spec->rest);
         if (!bytes) return Usage();
         server.CutBody(spec->path, spec->count, *bytes);
+      } else if (arg == "--delay") {
+        auto ms = ParseNumber<int>(spec->rest);
+        if (!ms || *ms < 0) return Usage();
+        server.HoldBody(spec->path, spec->count, 0, std::chrono::milliseconds(*ms));
       } else {
         server.ServeWrongBody(spec->path, spec->count, spec->rest);
       }

@@ -30,12 +30,13 @@ constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
 constexpr std::size_t kFileChunk = 256 * 1024;
 
 struct Fault {
-  enum class Kind { Fail, Cut, Wrong };
+  enum class Kind { Fail, Cut, Wrong, Hold };
   Kind kind = Kind::Fail;
   int remaining = 0;
   int status = 500;
   std::size_t bytes = 0;
   std::string body;
+  std::chrono::milliseconds delay{-1};  // Hold: negative waits for ReleaseHeld
 };
 
 struct Request {
@@ -209,6 +210,7 @@ struct Server::State {
   std::map<std::string, std::deque<Fault>, std::less<>> faults;
   std::vector<LoggedRequest> log;
   std::function<void(const std::string&)> accessLog;
+  std::vector<std::shared_ptr<asio::steady_timer>> held;
 
   std::mutex lifecycle;
   std::filesystem::path root;
@@ -275,6 +277,39 @@ asio::awaitable<void> WriteAll(Socket& socket, std::string_view head, std::strin
   co_await asio::async_write(socket, buffers, use_awaitable);
 }
 
+// Waits out a hold: a timer that ReleaseHeld (or its delay) ends.
+asio::awaitable<void> Hold(Server::State& state, std::chrono::milliseconds delay) {
+  auto timer = std::make_shared<asio::steady_timer>(co_await asio::this_coro::executor);
+  if (delay.count() >= 0)
+    timer->expires_after(delay);
+  else
+    timer->expires_at(asio::steady_timer::time_point::max());
+  {
+    std::lock_guard lock(state.mutex);
+    state.held.push_back(timer);
+  }
+  asio::error_code ec;
+  co_await timer->async_wait(asio::redirect_error(use_awaitable, ec));
+  std::lock_guard lock(state.mutex);
+  std::erase(state.held, timer);
+}
+
+// Sends head and body, holding after `holdAt` body bytes when a hold is due.
+asio::awaitable<void> WriteHeld(Socket& socket, Server::State& state, std::string_view head, std::string_view body,
+                                const std::optional<Fault>& fault) {
+  if (!fault || fault->kind != Fault::Kind::Hold) {
+    co_await WriteAll(socket, head, body);
+    co_return;
+  }
+  std::size_t first = std::min(fault->bytes, body.size());
+  std::string_view before = body.substr(0, first);
+  std::string_view after = body.substr(first);
+  std::string_view none;
+  co_await WriteAll(socket, head, before);
+  co_await Hold(state, fault->delay);
+  co_await WriteAll(socket, none, after);
+}
+
 // Answers one request. Returns whether the connection stays open.
 asio::awaitable<bool> Respond(Socket& socket, Server::State& state, Request& request) {
   std::optional<Fault> fault = state.Arrive(request);
@@ -329,7 +364,7 @@ asio::awaitable<bool> Respond(Socket& socket, Server::State& state, Request& req
     }
     std::string block = HeadBlock(answer->status, answer->contentType, answer->body.size(), keepAlive);
     std::string_view payload = head ? std::string_view() : std::string_view(answer->body);
-    co_await WriteAll(socket, block, payload);
+    co_await WriteHeld(socket, state, block, payload, fault);
     state.Access(request, answer->status);
     co_return keepAlive;
   }
@@ -349,12 +384,27 @@ asio::awaitable<bool> Respond(Socket& socket, Server::State& state, Request& req
   bool cut = fault && fault->kind == Fault::Kind::Cut;
   uint64_t toSend = head ? 0 : (cut ? std::min<uint64_t>(fault->bytes, length) : length);
   std::string headBlock = HeadBlock(200, ContentTypeFor(*file), length, keepAlive && !cut);
+  // A hold stops the body after this many bytes (none when no hold is due).
+  std::optional<uint64_t> holdAt;
+  if (fault && fault->kind == Fault::Kind::Hold && !head) holdAt = std::min<uint64_t>(fault->bytes, toSend);
 
   std::string chunk;
   chunk.resize(static_cast<std::size_t>(std::min<uint64_t>(toSend, kFileChunk)));
   bool first = true;
+  uint64_t sent = 0;
   while (first || toSend > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(toSend, kFileChunk));
+    if (holdAt && sent == *holdAt) {
+      if (first) {
+        std::string_view none;
+        co_await WriteAll(socket, headBlock, none);
+        first = false;
+      }
+      co_await Hold(state, fault->delay);
+      holdAt.reset();
+      if (toSend == 0) break;
+    }
+    uint64_t limit = holdAt ? *holdAt - sent : toSend;
+    std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(limit, kFileChunk));
     std::size_t got = 0;
     while (got < want) {
       ssize_t n = ::read(handle.fd, chunk.data() + got, want - got);
@@ -369,6 +419,7 @@ asio::awaitable<bool> Respond(Socket& socket, Server::State& state, Request& req
     if (got < want) co_return false;
     first = false;
     toSend -= got;
+    sent += got;
   }
   state.Access(request, 200);
   co_return keepAlive && !cut;
@@ -473,6 +524,11 @@ void Server::Stop() {
   if (!mState->running) return;
   mState->io->stop();
   mState->thread.join();
+  {
+    // The timers belong to the context's sessions and go with them.
+    std::lock_guard lock(mState->mutex);
+    mState->held.clear();
+  }
   asio::error_code ignored;
   mState->acceptor->close(ignored);
   mState->acceptor.reset();
@@ -508,6 +564,27 @@ void Server::CutBody(std::string path, int count, std::size_t afterBytes) {
 
 void Server::ServeWrongBody(std::string path, int count, std::string body) {
   mState->AddFault(std::move(path), Fault{Fault::Kind::Wrong, count, 200, 0, std::move(body)});
+}
+
+void Server::HoldBody(std::string path, int count, std::size_t afterBytes, std::chrono::milliseconds delay) {
+  Fault fault{Fault::Kind::Hold, count, 200, afterBytes, {}};
+  fault.delay = delay;
+  mState->AddFault(std::move(path), std::move(fault));
+}
+
+void Server::ReleaseHeld() {
+  std::vector<std::shared_ptr<asio::steady_timer>> timers;
+  {
+    std::lock_guard lock(mState->mutex);
+    timers.swap(mState->held);
+  }
+  // Timers are touched on the server's thread only.
+  for (auto& timer : timers) asio::post(timer->get_executor(), [timer] { timer->cancel(); });
+}
+
+std::size_t Server::HeldCount() const {
+  std::lock_guard lock(mState->mutex);
+  return mState->held.size();
 }
 
 void Server::ClearFaults() {

@@ -6,6 +6,7 @@
 // handlers run on the server's thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -58,6 +59,13 @@ class Server {
   void CutBody(std::string path, int count, std::size_t afterBytes);
   // Answers 200 with `body` instead of the file or handler's answer.
   void ServeWrongBody(std::string path, int count, std::string body);
+  // Sends the head and `afterBytes` of the body, then holds the rest back for `delay`
+  // (a negative delay: until ReleaseHeld or Stop), so a client can be caught mid-answer.
+  void HoldBody(std::string path, int count, std::size_t afterBytes, std::chrono::milliseconds delay);
+  // Lets every answer held at this moment go on.
+  void ReleaseHeld();
+  // Answers waiting in a hold right now.
+  std::size_t HeldCount() const;
   void ClearFaults();
 
   std::vector<LoggedRequest> requestLog() const;
