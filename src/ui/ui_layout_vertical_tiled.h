@@ -1,0 +1,37 @@
+// UILayoutVerticalTiled: a grid of columnLimit columns, scrolling vertically. A line is
+// one row of the grid, cellHeight + spacing.y high; cells are cellWidth + spacing.x apart.
+#pragma once
+
+#include "ui/ui_layout.h"
+
+namespace host {
+
+class UILayoutVerticalTiled : public UILayout {
+ public:
+  const char* TypeName() const override { return "UILayoutVerticalTiled"; }
+
+  engine::Vector2 spacing;
+  float cellWidth = 100;
+  float cellHeight = 100;
+  int columnLimit = 2;
+
+ protected:
+  void Start() override;
+  int CalculateChindrenCount() const override;
+  int CalculateIndex(engine::Vector2 pos) const override;
+  float CalculateExtents() const override;
+  void CalculateBounds() override;
+  void UpdateContent() override;
+  void ResetContent() override;
+  void RefreshContent() override;
+
+ private:
+  float W() const { return cellWidth + spacing.x; }
+  float H() const { return cellHeight + spacing.y; }
+  // Columns; a limit below 1 holds nothing.
+  int K() const { return columnLimit > 0 ? columnLimit : 0; }
+  // Lines that hold data: ceil(N / k).
+  int Lines() const { return K() > 0 ? CeilToInt(static_cast<float>(mDataCount) / static_cast<float>(K())) : 0; }
+};
+
+}  // namespace host
