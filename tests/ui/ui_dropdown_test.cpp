@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/dropdown_item.h"
 #include "engine/ui/image.h"
@@ -137,6 +138,19 @@ TEST_F(UIDropdownTest, AddEventNeedsAFunctionAndAddsOneRoutePerCall) {
   Run("MENU:AddEvent(chosen); MENU:AddEvent(function(i) calls[#calls + 1] = 'second' .. i end)");
   dropdown->set_value(0);
   EXPECT_EQ(Calls(), "0 second0");
+}
+
+TEST_F(UIDropdownTest, ATemplateCopyKeepsTheDropdownSettings) {
+  Run("MENU:AddOption('x'); MENU:AddOption('y'); MENU:Refresh()");
+  dropdown->set_value(1);
+  SceneObject* copy = Instantiate(dropdown->sceneObject(), nullptr);
+  auto* copied = copy->GetComponent<host::TarnelDropdown>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->options().size(), 2u);
+  EXPECT_EQ(copied->options()[1].text, "y");
+  EXPECT_EQ(copied->value(), 1);
+  EXPECT_NE(copied->templateRect(), nullptr);
+  EXPECT_NE(copy->GetComponent<host::UIDropdown>(), nullptr);
 }
 
 TEST_F(UIDropdownTest, WithoutATarnelDropdownTheCompanionDoesNothing) {

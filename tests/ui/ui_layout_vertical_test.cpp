@@ -143,6 +143,18 @@ TEST_F(UILayoutVerticalTest, TheSameTemplateKeepsTheRowsAndAnotherMakesThemAgain
   for (const auto& old : first) EXPECT_EQ(old, nullptr) << "the old rows are destroyed at the frame's end";
 }
 
+TEST_F(UILayoutVerticalTest, RowsComeFromATemplateAssetToo) {
+  Template stored("row", Json{{"name", "Stored"}, {"ui", true}, {"active", false}});
+  auto* layout = MakeList<host::UILayoutVertical>(300, 250);
+  layout->set_ItemRenderer(&stored);
+  layout->SetDataCount(2);
+  Step();
+  ASSERT_EQ(layout->children().size(), 4u);
+  EXPECT_EQ(layout->children()[0]->sceneObject()->name(), "Stored(Clone)");
+  EXPECT_EQ(ActiveRows().size(), 2u);
+  EXPECT_EQ(layout->ItemRenderer(), &stored);
+}
+
 TEST_F(UILayoutVerticalTest, DataCountStoresOnlyAndRefreshRebindsInPlace) {
   auto* layout = Make(20);
   ScrollTo({0, 420});
