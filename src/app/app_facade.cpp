@@ -3,24 +3,12 @@
 #include <mutex>
 
 #include "app/noti_const.h"
+#include "app/preload_command.h"
+#include "app/preload_mediator.h"
+#include "app/splash_command.h"
+#include "app/startup_command.h"
 
 namespace host {
-
-namespace {
-std::mutex& FactoryLock() {
-  static std::mutex lock;
-  return lock;
-}
-std::map<std::string, AppFacade::CommandFactory>& Factories() {
-  static std::map<std::string, AppFacade::CommandFactory> factories;
-  return factories;
-}
-AppFacade::CommandFactory FactoryOf(const std::string& name) {
-  std::lock_guard<std::mutex> lock(FactoryLock());
-  auto it = Factories().find(name);
-  return it == Factories().end() ? nullptr : it->second;
-}
-}  // namespace
 
 AppFacade& AppFacade::Instance() {
   // Read the slot; when empty, take the framework's lock, read again and create only when
@@ -43,21 +31,13 @@ AppFacade& AppFacade::Instance() {
 
 void AppFacade::InitializeController() {
   Facade::InitializeController();
-  for (const char* name : {NotiConst::SPLASH, NotiConst::PRELOAD, NotiConst::STARTUP}) {
-    std::string key = name;
-    RegisterCommand(key, [key]() -> std::unique_ptr<engine::Command> {
-      CommandFactory factory = FactoryOf(key);
-      return factory ? factory() : nullptr;
-    });
-  }
+  RegisterStartCommands();
 }
 
-void AppFacade::SetCommandFactory(const std::string& notificationName, CommandFactory factory) {
-  std::lock_guard<std::mutex> lock(FactoryLock());
-  if (factory)
-    Factories()[notificationName] = std::move(factory);
-  else
-    Factories().erase(notificationName);
+void AppFacade::RegisterStartCommands() {
+  RegisterCommand<SplashCommand>(NotiConst::SPLASH);
+  RegisterCommand<PreloadCommand>(NotiConst::PRELOAD);
+  RegisterCommand<StartupCommand>(NotiConst::STARTUP);
 }
 
 void AppFacade::Startup(engine::SceneObject* main) {
@@ -69,6 +49,8 @@ void AppFacade::ResetForTesting() {
   AppFacade& facade = Instance();
   facade.mManagers.clear();
   facade.mMainObject.Reset();
+  facade.RemoveMediator(PreloadMediator::NAME);
+  facade.RegisterStartCommands();
 }
 
 }  // namespace host

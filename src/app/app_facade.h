@@ -56,17 +56,19 @@ class AppFacade : public engine::Facade {
     mManagers.erase(it);
   }
 
-  // The commands of "Splash", "Preload" and "Startup" are registered when the facade is
-  // made; each one creates its command through the factory set here when it runs, so the
-  // command classes can be supplied at any time. Without a factory the framework logs
-  // that the command could not be created. A null factory clears the name.
-  static void SetCommandFactory(const std::string& notificationName, CommandFactory factory);
-
-  // Test only: forgets the managers and the main object, so a test starts as a fresh process.
+  // Test only: forgets the managers, the main object and the preload mediator, and puts
+  // the start commands back, so a test starts as a fresh process. Tests replace a command
+  // with RegisterCommand(name, factory).
   static void ResetForTesting();
 
  protected:
+  // Registers "Splash", "Preload" and "Startup" after the framework's own set-up.
   void InitializeController() override;
+
+ private:
+  void RegisterStartCommands();
+
+ public:
 
  private:
   std::map<std::string, engine::Ref<engine::Component>> mManagers;

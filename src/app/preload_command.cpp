@@ -10,21 +10,17 @@
 #include "engine/core/scene_loader.h"
 #include "lua/lua_manager.h"
 #include "managers/asset_manager.h"
+#include "managers/audio_manager.h"
+#include "managers/audio_manager.h"
 #include "managers/lang_manager.h"
 #include "managers/layer_manager.h"
+#include "managers/network_manager.h"
+#include "managers/network_manager.h"
 #include "managers/pool_manager.h"
 #include "managers/timer_manager.h"
 #include "managers/util.h"
 
 namespace host {
-
-namespace {
-// The facade creates the command each time its notification is sent.
-const bool kRegistered = [] {
-  AppFacade::SetCommandFactory(NotiConst::PRELOAD, [] { return std::make_unique<PreloadCommand>(); });
-  return true;
-}();
-}  // namespace
 
 void PreloadCommand::Execute(const engine::Notification&) {
   AppFacade& app = AppFacade::Instance();
@@ -36,7 +32,9 @@ void PreloadCommand::Execute(const engine::Notification&) {
   app.AddManager<LangManager>();
   app.AddManager<AssetManager>();
   app.AddManager<LuaManager>();
+  app.AddManager<AudioManager>();
   app.AddManager<TimerManager>();
+  app.AddManager<NetworkManager>();
   app.AddManager<ThreadManager>();
   app.AddManager<PoolManager>();
   app.AddManager<GameManager>();

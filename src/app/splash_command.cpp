@@ -11,14 +11,6 @@
 
 namespace host {
 
-namespace {
-// The facade creates the command each time its notification is sent.
-const bool kRegistered = [] {
-  AppFacade::SetCommandFactory(NotiConst::SPLASH, [] { return std::make_unique<SplashCommand>(); });
-  return true;
-}();
-}  // namespace
-
 void SplashCommand::Execute(const engine::Notification&) {
   AppFacade& app = AppFacade::Instance();
   LayerManager* layers = app.AddManager<LayerManager>();

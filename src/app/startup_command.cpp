@@ -6,18 +6,14 @@
 #include "engine/core/engine.h"
 #include "lua/lua_manager.h"
 #include "managers/asset_manager.h"
+#include "managers/audio_manager.h"
+#include "managers/network_manager.h"
+#include "managers/audio_manager.h"
 #include "managers/lang_manager.h"
+#include "managers/network_manager.h"
 #include "managers/util.h"
 
 namespace host {
-
-namespace {
-// The facade creates the command each time its notification is sent.
-const bool kRegistered = [] {
-  AppFacade::SetCommandFactory(NotiConst::STARTUP, [] { return std::make_unique<StartupCommand>(); });
-  return true;
-}();
-}  // namespace
 
 void StartupCommand::Execute(const engine::Notification&) {
   AppFacade& app = AppFacade::Instance();
@@ -25,9 +21,13 @@ void StartupCommand::Execute(const engine::Notification&) {
   LangManager* lang = app.GetManager<LangManager>();
   LuaManager* lua = app.GetManager<LuaManager>();
   AssetManager* assets = app.GetManager<AssetManager>();
+  NetworkManager* network = app.GetManager<NetworkManager>();
+  AudioManager* audio = app.GetManager<AudioManager>();
   if (lang) lang->Initialize();
   if (assets) assets->Initialize();
   if (lua) lua->Initialize();
+  if (network) network->Initialize();
+  if (audio) audio->Initialize();
   if (auto mediator = app.RetrieveMediator(PreloadMediator::NAME)) {
     if (auto* view = dynamic_cast<PreloadView*>(mediator->viewComponent())) engine::Destroy(view->sceneObject());
     app.RemoveMediator(PreloadMediator::NAME);

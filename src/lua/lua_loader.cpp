@@ -23,7 +23,7 @@ std::string Lower(std::string s) {
 
 std::string Stem(const std::string& fileName) {
   std::string name = fileName.substr(fileName.find_last_of('/') + 1);
-  if (size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
   return name;
 }
 }  // namespace

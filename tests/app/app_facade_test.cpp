@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "app/game_manager.h"
 #include "support/engine_fixture.h"
 
 namespace host {
@@ -44,7 +45,6 @@ class AppFacadeTest : public testing_support::EngineTest {
     main = engine::SceneObject::Create("Main");
   }
   ~AppFacadeTest() override {
-    for (const char* name : {"Splash", "Preload", "Startup"}) AppFacade::SetCommandFactory(name, nullptr);
     AppFacade::ResetForTesting();
   }
   AppFacade& facade() { return AppFacade::Instance(); }
@@ -52,26 +52,30 @@ class AppFacadeTest : public testing_support::EngineTest {
 };
 
 TEST_F(AppFacadeTest, StartupStoresTheMainObjectAndSendsSplash) {
-  AppFacade::SetCommandFactory("Splash", [] { return std::make_unique<RecordingCommand>(); });
+  facade().RegisterCommand("Splash", [] { return std::make_unique<RecordingCommand>(); });
   EXPECT_EQ(facade().MainObject(), nullptr);
   facade().Startup(main);
   EXPECT_EQ(facade().MainObject(), main);
   EXPECT_EQ(RecordingCommand::seen, (std::vector<std::string>{"Splash"}));
 }
 
-TEST_F(AppFacadeTest, TheThreeStartCommandsAreRegisteredAndFilledLater) {
+TEST_F(AppFacadeTest, TheThreeStartCommandsAreRegisteredAndComeBackAfterAReset) {
   EXPECT_TRUE(facade().HasCommand("Splash"));
   EXPECT_TRUE(facade().HasCommand("Preload"));
   EXPECT_TRUE(facade().HasCommand("Startup"));
-  facade().SendNotification("Preload");
-  EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "Command for 'Preload' could not be created"));
-  AppFacade::SetCommandFactory("Preload", [] { return std::make_unique<RecordingCommand>(); });
+  facade().RegisterCommand("Preload", [] { return std::make_unique<RecordingCommand>(); });
   facade().SendNotification("Preload");
   facade().SendNotification("Preload");
   EXPECT_EQ(RecordingCommand::seen, (std::vector<std::string>{"Preload", "Preload"}));
+  AppFacade::ResetForTesting();
+  RecordingCommand::seen.clear();
+  facade().Startup(main);  // the real Splash: layers (no UI root here), then Preload
+  EXPECT_TRUE(RecordingCommand::seen.empty());
+  EXPECT_NE(facade().GetManager<GameManager>(), nullptr);
 }
 
 TEST_F(AppFacadeTest, ManagerRegistryByTypeName) {
+  facade().RegisterCommand("Splash", [] { return std::make_unique<RecordingCommand>(); });
   facade().Startup(main);
   EXPECT_EQ(facade().GetManager<AlphaManager>(), nullptr);
   AlphaManager::created = 0;
@@ -90,6 +94,7 @@ TEST_F(AppFacadeTest, ManagerRegistryByTypeName) {
 }
 
 TEST_F(AppFacadeTest, RemovedManagerIsDestroyedAtTheEndOfTheFrameAndCanBeAddedAgain) {
+  facade().RegisterCommand("Splash", [] { return std::make_unique<RecordingCommand>(); });
   facade().Startup(main);
   engine::Ref<AlphaManager> first = facade().AddManager<AlphaManager>();
   facade().RemoveManager<AlphaManager>();
@@ -104,6 +109,7 @@ TEST_F(AppFacadeTest, RemovedManagerIsDestroyedAtTheEndOfTheFrameAndCanBeAddedAg
 }
 
 TEST_F(AppFacadeTest, AManagerDestroyedElsewhereReadsAsAbsent) {
+  facade().RegisterCommand("Splash", [] { return std::make_unique<RecordingCommand>(); });
   facade().Startup(main);
   engine::DestroyImmediate(facade().AddManager<AlphaManager>());
   EXPECT_EQ(facade().GetManager<AlphaManager>(), nullptr);
@@ -112,6 +118,7 @@ TEST_F(AppFacadeTest, AManagerDestroyedElsewhereReadsAsAbsent) {
 
 TEST_F(AppFacadeTest, MisuseIsAClearError) {
   EXPECT_THROW(facade().AddManager<AlphaManager>(), std::logic_error);
+  facade().RegisterCommand("Splash", [] { return std::make_unique<RecordingCommand>(); });
   facade().Startup(main);
   facade().AddManager<AlphaManager>();
   EXPECT_THROW(facade().GetManager<FakeAlpha>(), std::bad_cast);

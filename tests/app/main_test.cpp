@@ -27,10 +27,9 @@ class MainTest : public testing_support::EngineTest {
  protected:
   MainTest() {
     SplashProbe::count = 0;
-    AppFacade::SetCommandFactory("Splash", [] { return std::make_unique<SplashProbe>(); });
+    AppFacade::Instance().RegisterCommand("Splash", [] { return std::make_unique<SplashProbe>(); });
   }
   ~MainTest() override {
-    AppFacade::SetCommandFactory("Splash", nullptr);
     AppFacade::ResetForTesting();
     AppConst::ResetForTesting();
     MixHelper::nameMap.clear();

@@ -1,4 +1,5 @@
 // The audio manager's default clip loader: clips come out of bundles through the asset manager.
+#include "support/facade_support.h"
 #include <gtest/gtest.h>
 
 #include "app/app_const.h"
@@ -22,7 +23,7 @@ class AudioManagerAssetsTest : public testing_support::EngineTest {
     cache = AppConst::CachePath();
     engine::CreateDirectories(cache);
     main = engine::SceneObject::Create("Main");
-    AppFacade::Instance().Startup(main);
+    testing_support::StartFacadeWithoutRoad(main);
   }
   ~AudioManagerAssetsTest() override {
     engine::AssetStore::Instance().Clear();

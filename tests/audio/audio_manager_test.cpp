@@ -1,3 +1,4 @@
+#include "support/facade_support.h"
 #include "managers/audio_manager.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class AudioManagerTest : public testing_support::EngineTest {
     for (auto [name, seconds] : {std::pair{"a", 1.0}, {"b", 0.5}, {"c", 0.25}, {"x", 1.0}, {"y", 1.0}})
       clips[std::string("Audio/Music/") + name + ".wav"] = audiotest::MakeClip(name, seconds);
     main = engine::SceneObject::Create("Main");
-    AppFacade::Instance().Startup(main);
+    testing_support::StartFacadeWithoutRoad(main);
   }
   ~AudioManagerTest() override { AppFacade::ResetForTesting(); }
 

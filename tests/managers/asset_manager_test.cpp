@@ -1,3 +1,4 @@
+#include "support/facade_support.h"
 #include "managers/asset_manager.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ class AssetManagerTest : public testing_support::EngineTest {
     cache = AppConst::CachePath();
     engine::CreateDirectories(cache);
     main = engine::SceneObject::Create("Main");
-    AppFacade::Instance().Startup(main);
+    testing_support::StartFacadeWithoutRoad(main);
   }
   ~AssetManagerTest() override {
     engine::AssetStore::Instance().Clear();

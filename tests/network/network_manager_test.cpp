@@ -1,3 +1,4 @@
+#include "support/facade_support.h"
 #include "managers/network_manager.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ class NetworkManagerTest : public testing_support::EngineTest {
   NetworkManagerTest() {
     record().Clear();
     main = engine::SceneObject::Create("Main");
-    AppFacade::Instance().Startup(main);
+    testing_support::StartFacadeWithoutRoad(main);
     lua = AppFacade::Instance().AddManager<LuaManager>();
     EXPECT_TRUE(LuaCallRecord::Install(*lua));
     timers = AppFacade::Instance().AddManager<TimerManager>();

@@ -17,6 +17,7 @@
 #include "lua/bridge/lua_state.h"
 #include "lua/lua_manager.h"
 #include "support/engine_fixture.h"
+#include "support/facade_support.h"
 #include "support/recording_native_layer.h"
 
 namespace platform_test {
@@ -30,9 +31,8 @@ class PlatformTest : public testing_support::EngineTest {
     // Messages that an earlier test left queued go nowhere.
     engine::NativeMessages::Deliver();
     // Only the Lua host is wanted here, not the start-up road.
-    host::AppFacade::SetCommandFactory(host::NotiConst::SPLASH, nullptr);
     main = engine::SceneObject::Create("Main");
-    host::AppFacade::Instance().Startup(main);
+    testing_support::StartFacadeWithoutRoad(main);
     lua = host::AppFacade::Instance().AddManager<host::LuaManager>();
     Run(R"(
       sdk_mgr = { received = {} }

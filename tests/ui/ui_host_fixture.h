@@ -2,6 +2,7 @@
 // makers for the asset and layer managers that widgets read.
 #pragma once
 
+#include "support/facade_support.h"
 #include <string>
 
 #include "app/app_const.h"
@@ -23,7 +24,7 @@ class HostUiTest : public ScriptedUiTest {
     cache = host::AppConst::CachePath();
     engine::CreateDirectories(cache);
     main = engine::SceneObject::Create("Main");
-    host::AppFacade::Instance().Startup(main);
+    testing_support::StartFacadeWithoutRoad(main);
   }
   ~HostUiTest() override {
     host::AppFacade::ResetForTesting();

@@ -1,3 +1,4 @@
+#include "support/facade_support.h"
 #include "ui/ui_language_selector.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 class UILanguageSelectorTest : public testing_support::EngineTest {
  protected:
   UILanguageSelectorTest() {
-    AppFacade::Instance().Startup(engine::SceneObject::Create("Main"));
+    testing_support::StartFacadeWithoutRoad(engine::SceneObject::Create("Main"));
     lua = AppFacade::Instance().AddManager<LuaManager>();
     EXPECT_TRUE(lua->state()->DoString(R"(
       calls = 0

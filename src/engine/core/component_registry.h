@@ -34,6 +34,7 @@ class LoadContext {
   SceneObject* root() const { return mRoot; }
   // Runs after the whole tree is built (object references are resolved here).
   void Defer(std::function<void()> fixup) { mFixups.push_back(std::move(fixup)); }
+  size_t pendingFixups() const { return mFixups.size(); }
   void RunFixups();
   SceneObject* ResolvePath(const std::string& path) const;
 
@@ -188,15 +189,19 @@ class ComponentFields {
   ComponentFields& Property(const char* key, V (T::*getter)() const, void (T::*setter)(V)) {
     mReaders.push_back([key, setter](T& c, const Json& j, LoadContext& ctx) {
       if (auto it = j.find(key); it != j.end()) {
-        // The value lives until the deferred references inside it are resolved, and is
-        // set again once they are.
+        // A value holding references to the tree is set once they are resolved; the
+        // value lives until then.
         auto v = std::make_shared<std::decay_t<V>>();
+        const size_t before = ctx.pendingFixups();
         FieldCodec<std::decay_t<V>>::Read(*it, *v, ctx);
-        (c.*setter)(*v);
-        Ref<T> self(&c);
-        ctx.Defer([self, setter, v] {
-          if (T* target = self.Get()) (target->*setter)(*v);
-        });
+        if (ctx.pendingFixups() == before) {
+          (c.*setter)(*v);
+        } else {
+          Ref<T> self(&c);
+          ctx.Defer([self, setter, v] {
+            if (T* target = self.Get()) (target->*setter)(*v);
+          });
+        }
       }
     });
     mWriters.push_back([key, getter](const T& c, Json& j, const SaveContext& ctx) {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene_loader.h"
@@ -417,6 +418,8 @@ void Engine::DestroyImmediate(Object* object) {
     Log::Error("Destroying a transform is not allowed; destroy its scene object instead");
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     DestroyComponentNow(c);
+  } else if (DestroyAsset(object)) {
+    // an asset of the store: gone, and every handle to it reads null
   } else {
     Log::Error(std::string("Cannot destroy an object of type ") + object->TypeName() + " here");
   }
