@@ -1,8 +1,7 @@
 #include "app/thread_manager.h"
 
-#include <sstream>
-
 #include "app/app_const.h"
+#include "app/name_map.h"
 #include "app/zip.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -52,6 +51,26 @@ void ThreadManager::AddEvent(ThreadEvent ev, Callback callback) {
   mWake.notify_all();
 }
 
+void ThreadManager::AddEventOnMainThread(ThreadEvent ev, Callback callback) {
+  auto target = std::make_shared<const Callback>(std::move(callback));
+  AddEvent(std::move(ev), [this, target](const NotiData& data) {
+    std::lock_guard lock(mReportLock);
+    mReports.push_back({target, data});
+  });
+}
+
+void ThreadManager::Update() { DeliverReports(); }
+
+void ThreadManager::DeliverReports() {
+  std::vector<Report> reports;
+  {
+    std::lock_guard lock(mReportLock);
+    reports.swap(mReports);
+  }
+  for (const Report& r : reports)
+    if (*r.target) (*r.target)(r.data);
+}
+
 void ThreadManager::OnSyncEvent(const NotiData& data) {
   if (func) func(data);
 }
@@ -89,23 +108,7 @@ void ThreadManager::OnExtractStream(const std::vector<std::any>& evParams) {
   engine::StreamingAssets reader;
   reader.Initialize(mStreamingPath);
   Zip::NameMap map;
-  if (auto text = reader.ReadAllText("map.txt")) {
-    std::istringstream lines(*text);
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      size_t bar = line.find('|');
-      if (bar == std::string::npos) {
-        engine::Log::Error("Bad line in map.txt: " + line);
-        continue;
-      }
-      std::string written = line.substr(0, bar);
-      std::string entry = line.substr(bar + 1);
-      if (size_t more = entry.find('|'); more != std::string::npos) entry.resize(more);
-      if (!map.emplace(entry, written).second) engine::Log::Error("Repeated entry in map.txt: " + entry);
-    }
-  }
+  if (auto text = reader.ReadAllText("map.txt")) map = ParseNameMap(*text);
   const std::string zipName = TextOf(evParams[0]);
   if (!engine::IsSafeRelativePath(zipName)) throw std::invalid_argument("refused zip path " + zipName);
   engine::ZipReader zip;
@@ -124,10 +127,15 @@ void ThreadManager::OnExtractStream(const std::vector<std::any>& evParams) {
 
 void ThreadManager::OnExtractFile(const std::vector<std::any>& evParams) {
   if (evParams.size() < 2) throw std::invalid_argument("ExtractFile takes zip bytes and a target folder");
-  auto* bytes = std::any_cast<std::vector<uint8_t>>(&evParams[0]);
-  if (!bytes) throw std::invalid_argument("ExtractFile takes zip bytes");
+  std::vector<uint8_t> bytes;
+  if (auto* b = std::any_cast<std::vector<uint8_t>>(&evParams[0]))
+    bytes = *b;
+  else if (auto* s = std::any_cast<std::string>(&evParams[0]))  // bytes from a script arrive as a Lua string
+    bytes.assign(s->begin(), s->end());
+  else
+    throw std::invalid_argument("ExtractFile takes zip bytes");
   engine::ZipReader zip;
-  if (!zip.OpenMemory(*bytes)) throw std::runtime_error("cannot open the zip: " + zip.error());
+  if (!zip.OpenMemory(std::move(bytes))) throw std::runtime_error("cannot open the zip: " + zip.error());
   Zip::UnZipDirectory(zip, TextOf(evParams[1]), {}, [this](float p) { OnExtractUpdate(p); }, kBufferSize, &mStop);
   zip.Close();
   if (!mStop) m_SyncEvent(NotiData("ExtractFinish", {}));

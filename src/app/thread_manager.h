@@ -7,9 +7,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/manager.h"
 #include "app/noti_data.h"
@@ -24,8 +26,15 @@ class ThreadManager final : public Manager {
 
   using Callback = std::function<void(const NotiData&)>;
 
-  // Stores func as the callback (replacing the last one) and queues ev. Any thread.
+  // Stores func as the callback (replacing the last one) and queues ev. Any thread. The
+  // callback runs on the worker thread.
   void AddEvent(ThreadEvent ev, Callback func);
+  // The same for a callback that must run on the main thread (a script's): the worker
+  // queues each report, and the manager's frame update hands them to func in order. The
+  // reports of an event added before the manager's first frame wait for that frame.
+  void AddEventOnMainThread(ThreadEvent ev, Callback func);
+  // Hands the queued reports of AddEventOnMainThread to their callbacks.
+  void DeliverReports();
   void OnSyncEvent(const NotiData& data);
   void OnExtractUpdate(float progress);
 
@@ -34,6 +43,7 @@ class ThreadManager final : public Manager {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -52,6 +62,15 @@ class ThreadManager final : public Manager {
   std::condition_variable mWake;
   std::atomic<bool> mStop{false};
   std::string mStreamingPath;  // read on the main thread at creation
+
+  // Reports for main-thread callbacks, written by the worker and taken by the frame update.
+  // The callbacks are dropped only on the main thread.
+  struct Report {
+    std::shared_ptr<const Callback> target;
+    NotiData data;
+  };
+  std::mutex mReportLock;
+  std::vector<Report> mReports;
 };
 
 }  // namespace host

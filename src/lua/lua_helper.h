@@ -14,8 +14,8 @@ class GameManager;
 
 class LuaHelper {
  public:
-  // The name of a bound host class when it is registered, else empty (scripts use the
-  // class tables themselves).
+  // The simple name of the host class ("host.Util" and "Util" give "Util") when the Lua
+  // host's state has it bound, else empty. Scripts get the class table itself.
   static std::string GetType(const std::string& classname);
   static LangManager* GetLangManager();
   static LayerManager* GetLayerManager();

@@ -4,6 +4,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -12,6 +13,7 @@ extern "C" {
 #include "lua/bridge/lua_looper.h"
 #include "lua/bridge/lua_state.h"
 #include "lua/mix_names.h"
+#include "managers/util.h"
 
 extern "C" int luaopen_sproto_core(lua_State* L);
 
@@ -48,6 +50,12 @@ void LuaManager::CreateState() {
   mState->SetFileLoader([loader](const std::string& fileName) { return loader->ReadFile(fileName); });
   luab::RegisterAllBindings(mState->L());
   mState->RegisterWaitFunctions();
+  // Util.ClearMemory from host code: this state's garbage, then the unused assets.
+  Util::SetClearMemoryHooks(
+      [this] {
+        if (mState && !mState->IsDisposed()) lua_gc(mState->L(), LUA_GCCOLLECT, 0);
+      },
+      [] { engine::AssetStore::Instance().UnloadUnused(); });
 }
 
 void LuaManager::DestroyState() {
@@ -61,6 +69,7 @@ void LuaManager::DestroyState() {
   mLooper = nullptr;
   if (mState) mState->Dispose();
   mState.reset();
+  Util::SetClearMemoryHooks(nullptr, [] { engine::AssetStore::Instance().UnloadUnused(); });
   if (gInstance == this) gInstance = nullptr;
 }
 
@@ -70,10 +79,14 @@ void LuaManager::Initialize() {
   Manager::Initialize();
   if (!mState) return;
   mLoader->InitBundles();
-  if (!mState->DoFile("main.lua")) engine::Log::Error("Cannot run main.lua");
+  // A chunk that is missing, does not compile or fails has logged its one error line;
+  // what it defined before failing still runs.
+  const bool loaded = mState->DoFile("main.lua");
   if (luab::LuaFunction main = mState->GetFunction("main")) {
     main.Call();
     main.Dispose();
+  } else if (loaded) {
+    engine::Log::Error("Lua function not found: main");
   }
   luab::LuaFunction pause = mState->GetFunction("pause");
   luab::LuaFunction resume = mState->GetFunction("resume");
@@ -85,7 +98,9 @@ void LuaManager::Initialize() {
 
 luab::LuaFunction LuaManager::GetFunction(const std::string& name) {
   if (!mState || mState->IsDisposed()) return {};
-  return mState->GetFunction(name);
+  luab::LuaFunction fn = mState->GetFunction(name);
+  if (!fn) engine::Log::Warning("Lua function not found: " + name);
+  return fn;
 }
 
 void LuaManager::OnApplicationPause(bool paused) {

@@ -4,8 +4,11 @@
 // random generator and the stand-in movie player.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,8 +55,10 @@ struct LuaBytes {
   std::vector<uint8_t> bytes;
 };
 
-// One argument of a call into a script function by name.
-using LuaArg = std::variant<std::monostate, bool, int64_t, double, std::string, LuaBytes, engine::Object*>;
+// One argument of a call into a script function by name. Texts and bytes are views of the
+// caller's values, which outlive the call.
+using LuaArg =
+    std::variant<std::monostate, bool, int64_t, double, std::string_view, std::span<const uint8_t>, engine::Object*>;
 
 class Util {
  public:
@@ -62,15 +67,23 @@ class Util {
   // while no Lua host runs or the name is unknown. The invoke forms give the first result
   // converted to R, or R's default.
   template <class... A>
-  static void CallLuaFunction(const std::string& name, A&&... args) {
-    CallLuaFunctionArgs(name, {ToLuaArg(std::forward<A>(args))...});
+  static void CallLuaFunction(std::string_view name, const A&... args) {
+    const std::array<LuaArg, sizeof...(A)> list{ToLuaArg(args)...};
+    CallLuaFunctionArgs(name, list);
   }
   template <class R, class... A>
-  static R InvokeLuaFunction(const std::string& name, A&&... args) {
-    return FromScriptValue<R>(InvokeLuaFunctionArgs(name, {ToLuaArg(std::forward<A>(args))...}));
+  static R InvokeLuaFunction(std::string_view name, const A&... args) {
+    const std::array<LuaArg, sizeof...(A)> list{ToLuaArg(args)...};
+    return FromScriptValue<R>(InvokeLuaFunctionArgs(name, list));
   }
-  static void CallLuaFunctionArgs(const std::string& name, std::vector<LuaArg> args);
-  static ScriptValue InvokeLuaFunctionArgs(const std::string& name, std::vector<LuaArg> args);
+  static void CallLuaFunctionArgs(std::string_view name, std::span<const LuaArg> args);
+  static ScriptValue InvokeLuaFunctionArgs(std::string_view name, std::span<const LuaArg> args);
+  static void CallLuaFunctionArgs(std::string_view name, std::initializer_list<LuaArg> args) {
+    CallLuaFunctionArgs(name, std::span<const LuaArg>(args.begin(), args.size()));
+  }
+  static ScriptValue InvokeLuaFunctionArgs(std::string_view name, std::initializer_list<LuaArg> args) {
+    return InvokeLuaFunctionArgs(name, std::span<const LuaArg>(args.begin(), args.size()));
+  }
 
   static void Log(std::string_view str);
   static void LogWarning(std::string_view str);
