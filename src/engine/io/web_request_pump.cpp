@@ -33,8 +33,7 @@ bool WebRequestPump::Add(std::shared_ptr<WebRequest> request, std::string& failu
   mActive.emplace(easy, std::move(request));
   // Starts resolving and connecting now rather than a frame later; completion is
   // still only read in Update.
-  int running = 0;
-  curl_multi_perform(mMulti, &running);
+  curl_multi_perform(mMulti, &mRunning);
   return true;
 }
 
@@ -46,8 +45,7 @@ void WebRequestPump::Remove(WebRequest& request) {
 
 void WebRequestPump::Update() {
   if (mActive.empty()) return;
-  int running = 0;
-  curl_multi_perform(mMulti, &running);
+  curl_multi_perform(mMulti, &mRunning);
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(mMulti, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -64,6 +62,9 @@ void WebRequestPump::Update() {
 
 void WebRequestPump::WaitForActivity(int maxMs) {
   if (mActive.empty() || maxMs <= 0) return;
+  // A transfer that ended in the last perform has no socket left to wake the poll; it
+  // waits only for Update to read it.
+  if (static_cast<std::size_t>(mRunning) < mActive.size()) return;
   curl_multi_poll(mMulti, nullptr, 0, maxMs, nullptr);
 }
 

@@ -38,6 +38,7 @@ class WebRequestPump {
   void Remove(WebRequest& request);
 
   CURLM* mMulti = nullptr;
+  int mRunning = 0;  // transfers still running after the last perform
   std::unordered_map<CURL*, std::shared_ptr<WebRequest>> mActive;
 };
 
