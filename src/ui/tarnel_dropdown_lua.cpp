@@ -2,11 +2,9 @@
 #include "lua/bridge/lua_class.h"
 #include "ui/tarnel_dropdown.h"
 
-// The engine's dropdown has no script binding of its own; the proxy goes straight to
-// Behaviour.
 HOST_LUA_BINDING(TarnelDropdown, luab::kBindHost) {
   using host::TarnelDropdown;
-  luab::Class<TarnelDropdown, engine::Behaviour>(L, "TarnelDropdown")
+  luab::Class<TarnelDropdown, engine::Dropdown>(L, "TarnelDropdown")
       .Field("count", &TarnelDropdown::count)
       .Field("brocast", &TarnelDropdown::brocast);
 }

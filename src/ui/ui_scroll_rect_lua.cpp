@@ -2,10 +2,8 @@
 #include "lua/bridge/lua_class.h"
 #include "ui/ui_scroll_rect.h"
 
-// The engine's scroll view has no script binding of its own; the proxy goes straight to
-// Behaviour.
 HOST_LUA_BINDING(UIScrollRect, luab::kBindHost) {
   using host::UIScrollRect;
-  luab::Class<UIScrollRect, engine::Behaviour>(L, "UIScrollRect")
+  luab::Class<UIScrollRect, engine::ScrollRect>(L, "UIScrollRect")
       .Method("SetPosition", [](UIScrollRect& s, float value, int axis) { s.SetPosition(value, axis); });
 }

@@ -2,7 +2,7 @@
 //
 // Each binding file registers itself at start-up:
 //
-//   HOST_LUA_BINDING(Image, luab::kBindEngineDerived) {
+//   HOST_LUA_BINDING(Image, luab::kBindEngineDeep) {
 //     luab::Class<engine::Image, engine::Graphic>(L, "Image").Method(...);
 //   }
 //
@@ -19,10 +19,11 @@ namespace luab {
 using BindFunction = void (*)(lua_State* L);
 
 // Stages: engine base classes, then what derives from them, then the host's classes.
-inline constexpr int kBindEngineBase = 0;      // Object, SceneObject, Component, Behaviour
-inline constexpr int kBindEngineCore = 10;     // Transform, UiRect and other direct subclasses
-inline constexpr int kBindEngineDerived = 20;  // further subclasses (Graphic -> Image)
-inline constexpr int kBindEngineLeaf = 30;
+inline constexpr int kBindEngineBase = 0;      // Object
+inline constexpr int kBindEngineCore = 10;     // direct subclasses of Object: SceneObject, Component, assets
+inline constexpr int kBindEngineDerived = 20;  // direct subclasses of Component: Behaviour, Transform, Renderer
+inline constexpr int kBindEngineLeaf = 30;     // one deeper: UiRect, Graphic, Selectable, Camera
+inline constexpr int kBindEngineDeep = 35;     // one deeper again: Image, Text, Button, BoxCollider2D
 inline constexpr int kBindHostBase = 40;       // Manager, BaseView
 inline constexpr int kBindHost = 50;           // managers, widgets, static classes
 inline constexpr int kBindHostDerived = 60;
