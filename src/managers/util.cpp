@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -13,6 +14,9 @@
 #include "engine/core/log.h"
 #include "engine/io/file_util.h"
 #include "engine/io/md5.h"
+#include "engine/services/armature/armature_component.h"
+#include "engine/services/armature/armature_event.h"
+#include "engine/services/armature/armature_factory.h"
 #include "engine/world/camera.h"
 #include "ui/ui_debug.h"
 
@@ -345,5 +349,55 @@ void Util::PlayMovie(std::string_view name) {
 bool Util::IsMoviePlaying() { return gMovie && !gMovie->IsDestroyRequested(); }
 
 void Util::CopyText(std::string_view) {}
+
+namespace {
+
+// One PlayArmature with a callback: the component and the callback, and the listener
+// that points to them and knows its own id, so it removes exactly itself.
+struct ArmaturePlay {
+  engine::Ref<engine::ArmatureComponent> armature;
+  std::function<void()> callback;
+};
+struct ArmatureListener {
+  std::shared_ptr<ArmaturePlay> play;
+  int id = 0;
+};
+
+engine::ArmatureComponent* ArmatureOf(engine::SceneObject* go) {
+  return go ? go->GetComponent<engine::ArmatureComponent>() : nullptr;
+}
+
+}  // namespace
+
+void Util::PlayArmature(engine::SceneObject* go) {
+  if (engine::ArmatureComponent* armature = ArmatureOf(go)) armature->animation().Play("", -1);
+}
+
+void Util::PlayArmature(engine::SceneObject* go, int times, std::function<void()> callback) {
+  engine::ArmatureComponent* armature = ArmatureOf(go);
+  if (!armature) return;
+  auto listener = std::make_shared<ArmatureListener>();
+  listener->play = std::make_shared<ArmaturePlay>(ArmaturePlay{armature, std::move(callback)});
+  listener->id = armature->AddEventListener(engine::ArmatureEvent::kComplete, [listener](const engine::ArmatureEvent&) {
+    const std::shared_ptr<ArmaturePlay> play = listener->play;
+    if (engine::ArmatureComponent* owner = play->armature.Get())
+      owner->RemoveEventListener(engine::ArmatureEvent::kComplete, listener->id);
+    if (play->callback) play->callback();
+  });
+  // A play that cannot start (no such animation, logged) leaves no listener behind to
+  // fire on some later, unrelated completion.
+  if (!armature->animation().Play(armature->animationName, times))
+    armature->RemoveEventListener(engine::ArmatureEvent::kComplete, listener->id);
+}
+
+void Util::StopArmature(engine::SceneObject* go) {
+  if (engine::ArmatureComponent* armature = ArmatureOf(go)) armature->animation().Stop();
+}
+
+void Util::RemoveArmature(const std::string& name) {
+  engine::ArmatureFactory& factory = engine::ArmatureFactory::Shared();
+  factory.RemoveArmatureData(name, true);
+  factory.RemoveTextureAtlasData(name, true);
+}
 
 }  // namespace host

@@ -196,6 +196,16 @@ class Util {
   // No effect: the clipboard is served by the native bridge.
   static void CopyText(std::string_view text);
 
+  // Armature animations of the armature component on go; nothing without one.
+  // Resumes the last animation or starts the default one, with its own play count.
+  static void PlayArmature(engine::SceneObject* go);
+  // Plays the component's preset animation times times and calls callback (when set) once,
+  // when that play completes: a one-shot "complete" listener that removes itself.
+  static void PlayArmature(engine::SceneObject* go, int times, std::function<void()> callback);
+  static void StopArmature(engine::SceneObject* go);
+  // Removes and disposes the armature data and the texture atlas data under name.
+  static void RemoveArmature(const std::string& name);
+
  private:
   static LuaArg ToLuaArg(bool v) { return v; }
   static LuaArg ToLuaArg(int v) { return static_cast<int64_t>(v); }
