@@ -7,8 +7,6 @@
 #include "lua/lua_manager.h"
 #include "managers/asset_manager.h"
 #include "managers/audio_manager.h"
-#include "managers/network_manager.h"
-#include "managers/audio_manager.h"
 #include "managers/lang_manager.h"
 #include "managers/network_manager.h"
 #include "managers/util.h"
