@@ -212,11 +212,12 @@ class Util {
   static LuaArg ToLuaArg(int64_t v) { return v; }
   static LuaArg ToLuaArg(float v) { return static_cast<double>(v); }
   static LuaArg ToLuaArg(double v) { return v; }
-  static LuaArg ToLuaArg(const char* v) { return std::string(v ? v : ""); }
-  static LuaArg ToLuaArg(std::string v) { return v; }
-  static LuaArg ToLuaArg(std::string_view v) { return std::string(v); }
-  static LuaArg ToLuaArg(LuaBytes v) { return v; }
-  static LuaArg ToLuaArg(engine::Object* v) { return v; }
+  static LuaArg ToLuaArg(const char* v) { return v ? LuaArg(std::string_view(v)) : LuaArg(std::monostate{}); }
+  static LuaArg ToLuaArg(const std::string& v) { return std::string_view(v); }
+  static LuaArg ToLuaArg(std::string_view v) { return v; }
+  static LuaArg ToLuaArg(const LuaBytes& v) { return std::span<const uint8_t>(v.bytes); }
+  static LuaArg ToLuaArg(const std::vector<uint8_t>& v) { return std::span<const uint8_t>(v); }
+  static LuaArg ToLuaArg(const engine::Object* v) { return const_cast<engine::Object*>(v); }
   static LuaArg ToLuaArg(std::nullptr_t) { return std::monostate{}; }
   template <class R>
   static R FromScriptValue(const ScriptValue& v) {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <variant>
 
-#include "app/app_facade.h"
 #include "engine/assets/asset_store.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
@@ -72,44 +71,63 @@ ScriptValue ReadResult(lua_State* L, int idx) {
   }
 }
 
-// Looks the function up in the Lua host's state and calls it protected with the
-// arguments. Gives the state with the results on its stack, or null when nothing was
-// called or the call failed (logged with its traceback).
-lua_State* CallByName(std::string_view name, std::span<const LuaArg> args, int results) {
-  LuaManager* lua = AppFacade::Instance().GetManager<LuaManager>();
-  luab::LuaState* state = lua ? lua->state() : nullptr;
-  if (!state || state->IsDisposed()) return nullptr;
-  lua_State* L = state->L();
-  luab::detail::PushTraceback(L);
-  const int handler = lua_gettop(L);
-  state->PushGlobal(name);
-  if (!lua_isfunction(L, -1)) {
-    lua_settop(L, handler - 1);
-    LogMissingFunction(name);
-    return nullptr;
-  }
-  for (const LuaArg& a : args) std::visit(PushArg{L}, a);
-  return luab::PCallWithHandler(L, static_cast<int>(args.size()), results, handler) ? L : nullptr;
+// Length of the first part of a dotted path ("a" of "a.b"). Names are short: a plain loop
+// beats a library call here.
+size_t PartLength(std::string_view path) {
+  size_t n = 0;
+  while (n < path.size() && path[n] != '.') ++n;
+  return n;
 }
 
 // Pushes the value at the dotted global path on L (any thread of the state), nil when a
-// part is missing. Tables are read without metamethods.
-void PushDotted(lua_State* L, std::string_view path) {
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  while (true) {
-    size_t dot = path.find('.');
-    std::string_view part = path.substr(0, dot);
-    if (!lua_istable(L, -1)) {
-      lua_pop(L, 1);
+// part is missing, above the tables it went through ("a" of "a.b"): the caller drops them
+// all with lua_settop. Tables are read without metamethods.
+void PushPath(lua_State* L, std::string_view path) {
+  size_t n = PartLength(path);
+  lua_pushlstring(L, path.data(), n);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  while (n < path.size()) {
+    path.remove_prefix(n + 1);
+    if (lua_type(L, -1) != LUA_TTABLE) {
       lua_pushnil(L);
       return;
     }
-    lua_pushlstring(L, part.data(), part.size());
+    n = PartLength(path);
+    lua_pushlstring(L, path.data(), n);
     lua_rawget(L, -2);
-    lua_remove(L, -2);
-    if (dot == std::string_view::npos) return;
-    path.remove_prefix(dot + 1);
   }
+}
+
+// Looks the function up in the Lua host's state and calls it protected with the
+// arguments; a failure is logged with its traceback. Gives the stack top to go back to,
+// with the results on top of the stack, or -1 when nothing was called or the call failed
+// (the stack then is as it was).
+//
+// The Lua host is the bridge's client instance: the manager the facade added, until it is
+// removed (its destruction is then requested) or its state goes. That is the facade's
+// answer without a look-up by name on every call, which host code makes once per message.
+int CallByName(lua_State*& L, std::string_view name, std::span<const LuaArg> args, int results) {
+  LuaManager* lua = LuaManager::Instance();
+  if (!lua || lua->IsDestroyRequested()) return -1;
+  luab::LuaState* state = lua->state();
+  L = state ? state->L() : nullptr;
+  if (!L) return -1;
+  const int base = lua_gettop(L);
+  luab::detail::PushTraceback(L);
+  PushPath(L, name);
+  if (lua_type(L, -1) != LUA_TFUNCTION) {
+    lua_settop(L, base);
+    LogMissingFunction(name);
+    return -1;
+  }
+  for (const LuaArg& a : args) std::visit(PushArg{L}, a);
+  if (lua_pcall(L, static_cast<int>(args.size()), results, base + 1) != 0) {
+    luab::LogErrorOnTop(L);
+    lua_settop(L, base);
+    return -1;
+  }
+  if (!results) lua_settop(L, base);
+  return base;
 }
 
 // Util.CallLuaFunction(name, ...) and Util.InvokeLuaFunction(name, ...) from a script:
@@ -120,17 +138,24 @@ int CallFromScript(lua_State* L, int maxArgs, int results) {
   const char* name = luaL_checklstring(L, 1, &len);
   const int nargs = lua_gettop(L) - 1;
   if (nargs > maxArgs) return luaL_error(L, "at most %d arguments after the function name", maxArgs);
+  const int handler = lua_gettop(L) + 1;
   luab::detail::PushTraceback(L);
-  const int handler = lua_gettop(L);
-  PushDotted(L, std::string_view(name, len));
-  if (!lua_isfunction(L, -1)) {
+  PushPath(L, std::string_view(name, len));
+  if (lua_type(L, -1) != LUA_TFUNCTION) {
     lua_settop(L, handler - 1);
     LogMissingFunction(std::string_view(name, len));
     if (results) lua_pushnil(L);
     return results;
   }
   for (int i = 2; i <= nargs + 1; ++i) lua_pushvalue(L, i);
-  if (!luab::PCallWithHandler(L, nargs, results, handler) && results) lua_pushnil(L);
+  if (lua_pcall(L, nargs, results, handler) != 0) {
+    luab::LogErrorOnTop(L);
+    lua_settop(L, handler - 1);
+    if (results) lua_pushnil(L);
+    return results;
+  }
+  if (results) lua_replace(L, handler);  // the one result where the handler was
+  lua_settop(L, handler - 1 + results);
   return results;
 }
 
@@ -139,13 +164,17 @@ int InvokeLuaFunctionFromScript(lua_State* L) { return CallFromScript(L, 2, 1); 
 
 }  // namespace
 
-void Util::CallLuaFunctionArgs(std::string_view name, std::span<const LuaArg> args) { CallByName(name, args, 0); }
+void Util::CallLuaFunctionArgs(std::string_view name, std::span<const LuaArg> args) {
+  lua_State* L = nullptr;
+  CallByName(L, name, args, 0);
+}
 
 ScriptValue Util::InvokeLuaFunctionArgs(std::string_view name, std::span<const LuaArg> args) {
-  lua_State* L = CallByName(name, args, 1);
-  if (!L) return ScriptValue();
+  lua_State* L = nullptr;
+  const int base = CallByName(L, name, args, 1);
+  if (base < 0) return ScriptValue();
   ScriptValue v = ReadResult(L, -1);
-  lua_pop(L, 1);
+  lua_settop(L, base);
   return v;
 }
 
