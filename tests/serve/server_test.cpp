@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "io/io_test_util.h"
 
@@ -154,6 +156,38 @@ TEST_F(ServerTest, FaultsApplyInOrderThenStop) {
   EXPECT_EQ(StatusLine(Get("/version.txt")), "HTTP/1.1 200 OK");
   mServer.ClearFaults();
   EXPECT_EQ(StatusLine(Get("/android/a.ab")), "HTTP/1.1 200 OK");
+}
+
+TEST_F(ServerTest, HeldBodiesWaitForTheReleaseOrTheirDelay) {
+  mServer.HoldBody("/android/a.ab", 1, 1, std::chrono::milliseconds(-1));
+  RawClient held(mPort);
+  held.Send("GET /android/a.ab HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  // The head and the first byte arrive; the rest waits.
+  std::string start = held.ReadUntil("\r\n\r\nA");
+  EXPECT_EQ(StatusLine(start), "HTTP/1.1 200 OK");
+  EXPECT_NE(start.find("Content-Length: 4\r\n"), std::string::npos);
+  auto waitForHold = [&] {
+    for (int i = 0; i < 10'000'000 && mServer.HeldCount() != 1; ++i) std::this_thread::yield();
+    return mServer.HeldCount() == 1;
+  };
+  ASSERT_TRUE(waitForHold());
+  // Other paths are answered meanwhile.
+  EXPECT_EQ(Body(Get("/version.txt")), "a.ab|0123|4\n");
+  mServer.ReleaseHeld();
+  EXPECT_EQ(held.ReadToEnd(), "AAA");
+  EXPECT_EQ(mServer.HeldCount(), 0u);
+  // A hold with a delay ends by itself; the fault was used once.
+  mServer.HoldBody("/android/a.ab", 1, 0, std::chrono::milliseconds(1));
+  EXPECT_EQ(Body(Get("/android/a.ab")), "AAAA");
+  EXPECT_EQ(Body(Get("/android/a.ab")), "AAAA");
+  // Stop ends an answer that is still held.
+  mServer.HoldBody("/android/a.ab", 1, 2, std::chrono::milliseconds(-1));
+  RawClient cut(mPort);
+  cut.Send("GET /android/a.ab HTTP/1.1\r\nHost: x\r\n\r\n");
+  cut.ReadUntil("\r\n\r\nAA");
+  ASSERT_TRUE(waitForHold());
+  mServer.Stop();
+  EXPECT_EQ(cut.ReadToEnd(), "");
 }
 
 TEST_F(ServerTest, PostsGoToTheirHandlers) {
