@@ -77,7 +77,7 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 bool IsDigest(const std::string& text) {
   if (text.size() != 32) return false;
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;  // lower case, as MD5File gives
   return true;
 }
 

@@ -149,6 +149,7 @@ TEST_F(VersionTableTest, TablesAreToldFromErrorPagesAndEmptyAnswers) {
       {"a.ab|" + d + "\n<html>", true, true},  // a name-only line adds nothing
       {"a.ab|" + d.substr(1) + "\n", true, false},
       {"a.ab|" + std::string(32, 'g') + "\n", true, false},
+      {"a.ab|" + std::string(32, 'A') + "\n", true, false},  // digests are lower case
       {"|" + d + "\n", true, false},
   };
   for (const Case& c : cases)
