@@ -321,13 +321,22 @@ void SceneController::SetCameraFollow(engine::Transform* target) {
 
 void SceneController::PrintPath(const std::vector<engine::GridCell>& path) {
   std::string text = "PATH:";
-  for (const engine::GridCell& c : path) text += c.ToString() + ",";
+  for (const engine::GridCell& c : path) {
+    text += c.ToString();
+    text += ',';
+  }
   engine::Log::Info(text);
 }
 
 void SceneController::PrintPath2(const std::vector<engine::Vector3>& path) {
   std::string text = "PATH2:";
-  for (const engine::Vector3& p : path) text += "(" + FloatText(p.x) + ", " + FloatText(p.y) + "), ";
+  for (const engine::Vector3& p : path) {
+    text += '(';
+    text += FloatText(p.x);
+    text += ", ";
+    text += FloatText(p.y);
+    text += "), ";
+  }
   engine::Log::Info(text);
 }
 
