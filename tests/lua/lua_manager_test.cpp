@@ -159,6 +159,19 @@ TEST_F(LuaManagerTest, GetFunctionAfterTheStateIsGoneIsNull) {
   EXPECT_EQ(host::LuaManager::Instance(), nullptr);
 }
 
+TEST_F(LuaManagerTest, CallsByNameStopOnceTheHostIsRemoved) {
+  Pack();
+  StartHost();
+  Run("function ping() pinged = (pinged or 0) + 1 end");
+  host::Util::CallLuaFunction("ping");
+  host::AppFacade::Instance().RemoveManager<host::LuaManager>();
+  host::Util::CallLuaFunction("ping");  // the manager goes at the end of the frame; its state is still here
+  EXPECT_EQ(Eval<int>("pinged"), 1);
+  Step();
+  host::Util::CallLuaFunction("ping");
+  EXPECT_EQ(Errors(), "");
+}
+
 TEST_F(LuaManagerTest, RestartGivesAFreshState) {
   Pack();
   StartHost();
