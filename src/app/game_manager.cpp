@@ -1,5 +1,9 @@
 #include "app/game_manager.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -54,7 +58,7 @@ engine::WaitUntil Finished(const std::shared_ptr<engine::WebRequest>& req) {
 bool Failed(const engine::WebRequest& req) { return req.isNetworkError() || req.isHttpError(); }
 
 template <class Int>
-bool ParseDecimal(const std::string& text, Int& out) {
+bool ParseDecimal(std::string_view text, Int& out) {
   if (text.empty()) return false;
   const char* first = text.data();
   const char* last = first + text.size();
@@ -63,18 +67,7 @@ bool ParseDecimal(const std::string& text, Int& out) {
   return ec == std::errc() && ptr == last;
 }
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t at = text.find(sep); at != std::string::npos; at = text.find(sep, start)) {
-    out.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  out.push_back(text.substr(start));
-  return out;
-}
-
-bool IsDigest(const std::string& text) {
+bool IsDigest(std::string_view text) {
   if (text.size() != 32) return false;
   for (char c : text)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;  // lower case, as MD5File gives
@@ -94,7 +87,43 @@ bool IsUnfinishedWrite(const std::string& fileName) {
   return true;
 }
 
-void Compare(const VersionDict& local, const VersionDict& remote, std::vector<std::string>& files) {
+// A name as a listing of its folder spells it: no empty, "." or trailing segment.
+bool IsPlainName(std::string_view name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('/', start);
+    std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part.empty() || part == ".") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+void ListInto(const std::string& folder, const std::string& prefix, int depth, GameManager::FileSet& out) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string_view leaf(entry->d_name);
+    if (leaf == "." || leaf == "..") continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      // Links count as what they point at, as a check of the path would.
+      struct stat info {};
+      const std::string full = folder + "/" + std::string(leaf);
+      if (::stat(full.c_str(), &info) != 0) continue;
+      type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_REG) {
+      out.insert(prefix + std::string(leaf));
+    } else if (type == DT_DIR && depth < 32) {
+      ListInto(folder + "/" + std::string(leaf), prefix + std::string(leaf) + "/", depth + 1, out);
+    }
+  }
+  ::closedir(dir);
+}
+
+void Compare(const VersionDict& local, const VersionDict& remote, std::vector<std::string>& files,
+             const GameManager::FileSet* present) {
   const std::string cache = AppConst::CachePath();
   for (const auto& [name, digest] : remote) {
     if (GameManager::FilterAssetBundle(name)) continue;
@@ -102,15 +131,15 @@ void Compare(const VersionDict& local, const VersionDict& remote, std::vector<st
       Util::LogError("Refused file name in version table: " + name);
       continue;
     }
-    const std::string file = cache + name;
     bool current = false;
-    if (engine::FileExists(file)) {
+    const bool exists = present && IsPlainName(name) ? present->count(name) != 0 : engine::FileExists(cache + name);
+    if (exists) {
       const std::string* known = local.Find(name);
       if (known && *known == digest) {
         current = true;
       } else {
         try {
-          current = Util::MD5File(file) == digest;
+          current = Util::MD5File(cache + name) == digest;
         } catch (const std::exception& e) {
           // An unreadable cached file is fetched again.
           Util::LogWarning(e.what());
@@ -285,17 +314,23 @@ engine::Routine GameManager::ExtractFile() {
 
 std::string GameManager::CheckVersionTable(const std::string& content, bool needsLines) {
   bool anyEntry = false;
-  std::string firstLine;
-  for (const std::string& line : Split(content, '\n')) {
+  std::string_view firstLine;
+  std::string_view rest(content);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (line.empty()) continue;
     if (firstLine.empty()) firstLine = line.substr(0, 80);
-    std::vector<std::string> fields = Split(line, '|');
+    const size_t bar = line.find('|');
     // A line with a name only adds nothing, but a digest must be one.
-    if (fields.size() < 2) continue;
-    if (fields[0].empty() || !IsDigest(fields[1])) return "not a version table: \"" + line.substr(0, 80) + "\"";
+    if (bar == std::string_view::npos) continue;
+    std::string_view digest = line.substr(bar + 1);
+    digest = digest.substr(0, digest.find('|'));
+    if (bar == 0 || !IsDigest(digest)) return "not a version table: \"" + std::string(line.substr(0, 80)) + "\"";
     anyEntry = true;
   }
-  if (!anyEntry && !firstLine.empty()) return "not a version table: \"" + firstLine + "\"";
+  if (!anyEntry && !firstLine.empty()) return "not a version table: \"" + std::string(firstLine) + "\"";
   if (!anyEntry && needsLines) return "the version table is empty";
   return {};
 }
@@ -314,21 +349,32 @@ void GameManager::RemoveUnfinishedWrites(const std::string& folder) {
 
 void GameManager::DecodeVersionFile(const std::string& content, VersionDict& dict, VersionSizes& size) {
   if (content.empty()) return;
-  for (const std::string& line : Split(content, '\n')) {
-    std::vector<std::string> fields = Split(line, '|');
-    if (dict.Contains(fields[0])) {
+  dict.reserve(dict.size() + static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  std::string_view rest(content);
+  for (bool more = true; more;) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    more = end != std::string_view::npos;
+    if (more) rest.remove_prefix(end + 1);
+    // Fields 1 to 3 of the line; later ones are ignored.
+    const size_t bar1 = line.find('|');
+    std::string_view name = line.substr(0, bar1);
+    if (dict.Contains(name)) {
       // The first line of a name is kept.
-      Util::Log("Same key name:" + fields[0]);
+      Util::Log("Same key name:" + std::string(name));
       continue;
     }
-    if (fields.size() >= 2) dict.Add(fields[0], fields[1]);
-    if (fields.size() >= 3) {
-      uint64_t bytes = 0;
-      if (ParseDecimal(fields[2], bytes))
-        size.Add(fields[0], bytes);
-      else
-        Util::LogWarning("Bad size in version table: " + line);
-    }
+    if (bar1 == std::string_view::npos) continue;
+    std::string_view tail = line.substr(bar1 + 1);
+    const size_t bar2 = tail.find('|');
+    dict.Add(name, std::string(tail.substr(0, bar2)));
+    if (bar2 == std::string_view::npos) continue;
+    tail.remove_prefix(bar2 + 1);
+    uint64_t bytes = 0;
+    if (ParseDecimal(tail.substr(0, tail.find('|')), bytes))
+      size.Add(name, bytes);
+    else
+      Util::LogWarning("Bad size in version table: " + std::string(line));
   }
 }
 
@@ -338,13 +384,21 @@ bool GameManager::FilterAssetBundle(const std::string& abname) {
 }
 
 void GameManager::CompareVersionFile(const VersionDict& local, const VersionDict&, const VersionDict& remote,
-                                     std::vector<std::string>& files) {
-  Compare(local, remote, files);
+                                     std::vector<std::string>& files, const FileSet* present) {
+  Compare(local, remote, files, present);
 }
 
 void GameManager::CompareDataVersionFile(const VersionDict& local, const VersionDict& remote,
-                                         std::vector<std::string>& files) {
-  Compare(local, remote, files);
+                                         std::vector<std::string>& files, const FileSet* present) {
+  Compare(local, remote, files, present);
+}
+
+GameManager::FileSet GameManager::ListFiles(const std::string& folder) {
+  FileSet out;
+  std::string root = folder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  ListInto(root, "", 0, out);
+  return out;
 }
 
 engine::Routine GameManager::CheckVersion() {
@@ -385,7 +439,9 @@ engine::Routine GameManager::CheckVersion() {
     VersionSizes remoteSizes;
     DecodeVersionFile(remoteText, remote, remoteSizes);
     std::vector<std::string> gameFiles;
-    CompareVersionFile(local, {}, remote, gameFiles);
+    // One listing of the cache answers which files exist, for both tables.
+    const FileSet present = ListFiles(cache);
+    CompareVersionFile(local, {}, remote, gameFiles, &present);
 
     UpdateView(LANG[6], 1);
     VersionDict localData;
@@ -417,7 +473,7 @@ engine::Routine GameManager::CheckVersion() {
     VersionSizes remoteDataSizes;
     DecodeVersionFile(remoteDataText, remoteData, remoteDataSizes);
     std::vector<std::string> dataFiles;
-    CompareDataVersionFile(localData, remoteData, dataFiles);
+    CompareDataVersionFile(localData, remoteData, dataFiles, &present);
 
     if (gameFiles.empty() && dataFiles.empty()) {
       UpdateComplete();

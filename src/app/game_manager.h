@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/manager.h"
@@ -38,10 +39,15 @@ class GameManager final : public Manager {
 
   static void DecodeVersionFile(const std::string& content, VersionDict& dict, VersionSizes& size);
   static bool FilterAssetBundle(const std::string& abname);
+  // Names of the regular files under a folder, relative to it ("a/b.ab").
+  using FileSet = std::unordered_set<std::string>;
+  static FileSet ListFiles(const std::string& folder);
+  // `present`, when given, is a listing of the cache that answers which files exist;
+  // without it each file is looked up.
   static void CompareVersionFile(const VersionDict& local, const VersionDict& assets, const VersionDict& remote,
-                                 std::vector<std::string>& files);
+                                 std::vector<std::string>& files, const FileSet* present = nullptr);
   static void CompareDataVersionFile(const VersionDict& local, const VersionDict& remote,
-                                     std::vector<std::string>& files);
+                                     std::vector<std::string>& files, const FileSet* present = nullptr);
 
   // Empty when `content` is a version table (lines of name, 32-digit digest and optional
   // size); else what is wrong with it. `needsLines`: an empty table is wrong too.

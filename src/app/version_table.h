@@ -3,41 +3,61 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace host {
 
 template <class V>
 class OrderedDict {
  public:
-  bool Contains(const std::string& key) const { return mIndex.count(key) != 0; }
-  const V* Find(const std::string& key) const {
+  OrderedDict() = default;
+  // The index points into the items, whose places a deque keeps: a copy builds its own.
+  OrderedDict(const OrderedDict& other) : mItems(other.mItems) { Reindex(); }
+  OrderedDict& operator=(const OrderedDict& other) {
+    if (this != &other) {
+      mItems = other.mItems;
+      Reindex();
+    }
+    return *this;
+  }
+  OrderedDict(OrderedDict&&) noexcept = default;
+  OrderedDict& operator=(OrderedDict&&) noexcept = default;
+
+  bool Contains(std::string_view key) const { return mIndex.count(key) != 0; }
+  const V* Find(std::string_view key) const {
     auto it = mIndex.find(key);
     return it == mIndex.end() ? nullptr : &mItems[it->second].second;
   }
   // Adds the key at the end; a key already present keeps its place and value.
-  bool Add(const std::string& key, V value) {
+  bool Add(std::string_view key, V value) {
     if (Contains(key)) return false;
-    mIndex.emplace(key, mItems.size());
-    mItems.emplace_back(key, std::move(value));
+    mItems.emplace_back(std::string(key), std::move(value));
+    mIndex.emplace(std::string_view(mItems.back().first), mItems.size() - 1);
     return true;
   }
+  void reserve(size_t n) { mIndex.reserve(n); }
   size_t size() const { return mItems.size(); }
   bool empty() const { return mItems.empty(); }
   auto begin() const { return mItems.begin(); }
   auto end() const { return mItems.end(); }
   void clear() {
-    mItems.clear();
     mIndex.clear();
+    mItems.clear();
   }
 
  private:
-  std::vector<std::pair<std::string, V>> mItems;
-  std::unordered_map<std::string, size_t> mIndex;
+  void Reindex() {
+    mIndex.clear();
+    mIndex.reserve(mItems.size());
+    for (size_t i = 0; i < mItems.size(); ++i) mIndex.emplace(std::string_view(mItems[i].first), i);
+  }
+
+  std::deque<std::pair<std::string, V>> mItems;
+  std::unordered_map<std::string_view, size_t> mIndex;
 };
 
 using VersionDict = OrderedDict<std::string>;

@@ -120,6 +120,27 @@ TEST_F(VersionTableTest, AFileDeletedByHandIsFetchedAgain) {
   EXPECT_EQ(files, (Names{"a.ab"}));
 }
 
+TEST_F(VersionTableTest, TheCacheListingAnswersAsTheFileSystemWould) {
+  Put("a.ab", "a");
+  Put("sub/deep/b.ab", "b");
+  std::filesystem::create_directories(cache + "folder.ab");
+  std::filesystem::create_symlink(cache + "a.ab", cache + "link.ab");
+  std::filesystem::create_symlink(cache + "missing.ab", cache + "dangling.ab");
+  const GameManager::FileSet present = GameManager::ListFiles(cache);
+  EXPECT_EQ(present, (GameManager::FileSet{"a.ab", "sub/deep/b.ab", "link.ab"}));
+  // With the listing or without it, the same names are fetched; names that a listing does
+  // not spell ("./a.ab", "sub//deep/b.ab") are looked up one by one.
+  VersionDict remote = Dict({{"a.ab", "x"}, {"sub/deep/b.ab", "x"}, {"./a.ab", "x"}, {"sub//deep/b.ab", "x"},
+                             {"folder.ab", "x"}, {"link.ab", "x"}, {"dangling.ab", "x"}, {"none.ab", "x"}});
+  VersionDict local = Dict({{"a.ab", "x"}, {"sub/deep/b.ab", "x"}, {"./a.ab", "x"}, {"sub//deep/b.ab", "x"},
+                            {"folder.ab", "x"}, {"link.ab", "x"}, {"dangling.ab", "x"}});
+  Names listed, looked;
+  GameManager::CompareVersionFile(local, {}, remote, listed, &present);
+  GameManager::CompareVersionFile(local, {}, remote, looked);
+  EXPECT_EQ(listed, (Names{"folder.ab", "dangling.ab", "none.ab"}));
+  EXPECT_EQ(listed, looked);
+}
+
 TEST_F(VersionTableTest, NamesThatLeaveTheCacheAreRefusedWithALine) {
   Names files;
   GameManager::CompareVersionFile({}, {},
