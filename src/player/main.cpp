@@ -111,7 +111,9 @@ class Reporter : public engine::Behaviour {
 
 int RunSmoke(const Options& o) {
   engine::ManualClock clock;
-  engine::Engine eng({.clock = &clock});
+  engine::EngineOptions options;
+  options.clock = &clock;
+  engine::Engine eng(options);
   auto* root = engine::SceneObject::Create("SmokeRoot");
   auto* spinner = engine::SceneObject::Create("Spinner", root->transform());
   spinner->AddComponent<Spinner>();
