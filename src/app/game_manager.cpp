@@ -197,11 +197,16 @@ engine::Routine GameManager::LoadSetting() {
     bytes = std::move(*read);
   }
   Util::Log("Read Setting File...");
+  if (!ParseSetting(bytes, path)) co_return;
+  co_await LoadConfig();
+}
+
+bool GameManager::ParseSetting(const std::vector<uint8_t>& bytes, const std::string& path) {
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
   if (!parsed) {
     Util::Log("Failed to Load Setting Xml: " + path + "\n" + parsed.description());
-    co_return;
+    return false;
   }
   bool haveSetting = false;
   for (const pugi::xpath_node& found : doc.select_nodes("//setting")) {
@@ -215,12 +220,12 @@ engine::Routine GameManager::LoadSetting() {
     if (!ParseDecimal(std::string(setting.attribute("build").as_string()), build)) {
       // Without a build number the start cannot compare it with the configuration.
       Util::LogError("Setting Xml has no valid build number: " + path);
-      co_return;
+      return false;
     }
     AppConst::AppBuild = build;
   }
   if (!haveSetting) Util::LogWarning("Setting Xml has no setting element: " + path);
-  co_await LoadConfig();
+  return true;
 }
 
 engine::Routine GameManager::LoadConfig() {

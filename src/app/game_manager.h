@@ -37,6 +37,10 @@ class GameManager final : public Manager {
   void ExitGame();
   void RepairGame();
 
+  // Reads the settings XML into AppConst (version, server address for the system language,
+  // channel, build). False, with the reason logged, for bytes that are not XML or a setting
+  // without a valid build number: the start goes no further then.
+  static bool ParseSetting(const std::vector<uint8_t>& bytes, const std::string& path);
   static void DecodeVersionFile(const std::string& content, VersionDict& dict, VersionSizes& size);
   static bool FilterAssetBundle(const std::string& abname);
   // Names of the regular files under a folder, relative to it ("a/b.ab").

@@ -1,8 +1,7 @@
 #include "app/thread_manager.h"
 
-#include <sstream>
-
 #include "app/app_const.h"
+#include "app/name_map.h"
 #include "app/zip.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -109,23 +108,7 @@ void ThreadManager::OnExtractStream(const std::vector<std::any>& evParams) {
   engine::StreamingAssets reader;
   reader.Initialize(mStreamingPath);
   Zip::NameMap map;
-  if (auto text = reader.ReadAllText("map.txt")) {
-    std::istringstream lines(*text);
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      size_t bar = line.find('|');
-      if (bar == std::string::npos) {
-        engine::Log::Error("Bad line in map.txt: " + line);
-        continue;
-      }
-      std::string written = line.substr(0, bar);
-      std::string entry = line.substr(bar + 1);
-      if (size_t more = entry.find('|'); more != std::string::npos) entry.resize(more);
-      if (!map.emplace(entry, written).second) engine::Log::Error("Repeated entry in map.txt: " + entry);
-    }
-  }
+  if (auto text = reader.ReadAllText("map.txt")) map = ParseNameMap(*text);
   const std::string zipName = TextOf(evParams[0]);
   if (!engine::IsSafeRelativePath(zipName)) throw std::invalid_argument("refused zip path " + zipName);
   engine::ZipReader zip;
