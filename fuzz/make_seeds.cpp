@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     Seed("byte_buffer", "every_read", std::string(1, static_cast<char>(ops.size())) + ops + std::string(bytes.begin(), bytes.end()));
     Seed("byte_buffer", "close", std::string("\x03\x06\x0a\x00", 4) + std::string(bytes.begin(), bytes.end()));
   }
-  Seed("sdk_order", "order", "\x00{\"product_id\":\"gold_100\",\"price\":6,\"uid\":\"u1\",\"extra\":{\"a\":[1,2]}}");
+  Seed("sdk_order", "order", std::string(1, '\0') + "{\"product_id\":\"gold_100\",\"price\":6,\"uid\":\"u1\",\"extra\":{\"a\":[1,2]}}");
   Seed("sdk_order", "verify", "\x01{\"receipt\":\"MIIT\\u00e9\",\"order\":\"o-1\",\"sandbox\":true,\"n\":null}");
   Seed("sdk_order", "null", std::string("\x00null", 5));
   Seed("sdk_message", "login", "LOGIN_SUCCEED|{\"uid\":\"42\",\"token\":\"t\"}");

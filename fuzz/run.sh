@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a bounded time, at most four at once, and prints for each the
 # executions, the corpus size and the findings. Not part of CI.
-#   fuzz/run.sh [--seconds N] [--jobs N] [target ...]      (build first: fuzz/build.sh)
+#   fuzz/run.sh [--seconds N] [--runs N] [--jobs N] [target ...]   (build first: fuzz/build.sh)
+# A target stops at whichever comes first: N seconds (60 by default) or N executions.
 # A target's corpus starts from fuzz/seeds/<target>/ and grows in build/fuzz/corpus/<target>/;
 # findings land in build/fuzz/findings/<target>/ (copy a fixed one to fuzz/crashers/<target>/).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_OUT:-$root/build/fuzz}
 seconds=60
+runs=-1
 parallel=4
 wanted=()
 while (( $# )); do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
     --jobs) parallel=$2; shift 2 ;;
-    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) wanted+=("$1"); shift ;;
   esac
 done
-(( parallel > 4 )) && parallel=4
+(( parallel > $(nproc) )) && parallel=$(nproc)
 # The targets that write files (the zip extraction) run much faster on a memory file system.
 tmp=${TMPDIR:-/tmp}
 [[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
@@ -52,7 +55,7 @@ run_one() {
   local quiet=0
   [[ $name == audio_decode ]] && quiet=2
   TMPDIR=$tmp ASAN_OPTIONS="detect_leaks=$leaks:allocator_may_return_null=0" UBSAN_OPTIONS=print_stacktrace=1 \
-    "$bin" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=65536 -detect_leaks=$leaks \
+    "$bin" -max_total_time="$seconds" -runs="$runs" -timeout=25 -rss_limit_mb=2048 -max_len=65536 -detect_leaks=$leaks \
       -print_final_stats=1 -close_fd_mask=$quiet -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" 2>&1 | tail -c 4000000 >"$log"
   local execs corpus_size found
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
