@@ -26,15 +26,20 @@ done
 tmp=${TMPDIR:-/tmp}
 [[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
 
+# Named targets run in the order given (put the slow ones first); otherwise every one built.
 targets=()
-for bin in "$out"/bin/fuzz_* "$out"/fuzz_sproto_decode "$out"/fuzz_pb_decode; do
-  [[ -x $bin ]] || continue
-  name=${bin##*/fuzz_}
-  if (( ${#wanted[@]} )); then
-    [[ " ${wanted[*]} " == *" $name "* ]] || continue
-  fi
-  targets+=("$name:$bin")
-done
+bins=("$out"/bin/fuzz_* "$out"/fuzz_sproto_decode "$out"/fuzz_pb_decode)
+if (( ${#wanted[@]} )); then
+  for name in "${wanted[@]}"; do
+    for bin in "${bins[@]}"; do
+      [[ -x $bin && ${bin##*/fuzz_} == "$name" ]] && targets+=("$name:$bin")
+    done
+  done
+else
+  for bin in "${bins[@]}"; do
+    [[ -x $bin ]] && targets+=("${bin##*/fuzz_}:$bin")
+  done
+fi
 (( ${#targets[@]} )) || { echo "fuzz/run.sh: no targets built (run fuzz/build.sh)" >&2; exit 1; }
 
 run_one() {
