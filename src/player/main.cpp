@@ -16,6 +16,7 @@
 #include "engine/io/file_util.h"
 #include "engine/io/native_layer.h"
 #include "engine/io/web_request_pump.h"
+#include "host/build_settings.h"
 
 namespace {
 
@@ -159,6 +160,9 @@ int RunGame(const Options& o) {
   eng.app().systemLanguage = o.language;
 
   auto native = std::make_unique<engine::SimulatedNativeLayer>();
+  // The web-view plugin class this build's scripts ask for answers as a web view on the
+  // desktop too; a game's rules may add others.
+  native->AddWebViewClass(host::build::kWebViewClass, host::build::kWebViewCallback);
   if (auto rules = engine::ReadAllText(fs::path(o.game) / "native_rules.json")) native->LoadRules(*rules);
   engine::InstallNativeLayer(std::move(native));
 

@@ -23,13 +23,18 @@ template <>
 struct FieldCodec<host::RectOffset> {
   static void Read(const Json& j, host::RectOffset& v, LoadContext&) {
     if (j.is_array()) {
-      v = {j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.at(3).get<int>()};
+      using engine::JsonToInteger;
+      v = {JsonToInteger<int>(j.at(0)), JsonToInteger<int>(j.at(1)), JsonToInteger<int>(j.at(2)), JsonToInteger<int>(j.at(3))};
       return;
     }
-    v.left = j.value("left", 0);
-    v.right = j.value("right", 0);
-    v.top = j.value("top", 0);
-    v.bottom = j.value("bottom", 0);
+    auto side = [&j](const char* key) {
+      auto it = j.find(key);
+      return it == j.end() ? 0 : engine::JsonToInteger<int>(*it);
+    };
+    v.left = side("left");
+    v.right = side("right");
+    v.top = side("top");
+    v.bottom = side("bottom");
   }
   static Json Write(const host::RectOffset& v, const SaveContext&) {
     return Json{{"left", v.left}, {"right", v.right}, {"top", v.top}, {"bottom", v.bottom}};

@@ -30,6 +30,20 @@ TEST(Texture, DecodesAGeneratedPngBottomRowFirst) {
   EXPECT_EQ(Texture::Decode(png), nullptr);
 }
 
+TEST(Texture, APngChunkLongerThanTheFileIsRefusedBeforeAnyAllocation) {
+  auto png = assettest::MakePng(1, 1, {{1, 2, 3, 4}});
+  ASSERT_NE(Texture::Decode(png), nullptr);
+  // A chunk after the image header claiming about 1 GB.
+  auto bad = png;
+  const uint8_t header[8] = {0x40, 0x00, 0x00, 0x00, 't', 'E', 'X', 't'};
+  bad.insert(bad.begin() + 33, header, header + 8);
+  EXPECT_EQ(Texture::Decode(bad), nullptr);
+  // Bytes after the end marker do not matter.
+  auto trailing = png;
+  trailing.push_back(0);
+  EXPECT_NE(Texture::Decode(trailing), nullptr);
+}
+
 TEST(TextAsset, TextDropsAByteOrderMarkButBytesKeepIt) {
   TextAsset plain("a", std::string_view("line"));
   EXPECT_EQ(plain.text(), "line");

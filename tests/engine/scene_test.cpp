@@ -20,6 +20,7 @@ class Mover : public Behaviour {
   Ref<SceneObject> target;
   Ref<Mover> peer;
   int awakeCount = 0;
+  int steps = 0;
   bool targetSetInAwake = false;
   void Awake() override {
     ++awakeCount;
@@ -29,7 +30,7 @@ class Mover : public Behaviour {
 
 HOST_REGISTER_COMPONENT(Mover, "TestMover",
                         .Field("speed", &Mover::speed).Field("label", &Mover::label).Field("target", &Mover::target)
-                            .Field("peer", &Mover::peer));
+                            .Field("peer", &Mover::peer).Field("steps", &Mover::steps));
 
 using SceneTest = testing_support::EngineTest;
 
@@ -127,6 +128,43 @@ TEST_F(SceneTest, StreamingAssetsReadsFolderAndRefusesClimbing) {
   // A full path names a file outside the package, such as the host's cache.
   std::ofstream(dataDir / "version.txt") << "v";
   EXPECT_EQ(sa.ReadAllText((dataDir / "version.txt").string()).value_or(""), "v");
+}
+
+// Integer fields take any JSON number the type can hold and refuse the others, whole
+// numbers or not, instead of converting out of range.
+TEST(JsonToInteger, AcceptsWhatTheTypeHoldsAndRefusesTheRest) {
+  struct Case {
+    const char* json;
+    bool ok;
+    long long value;
+  };
+  const Case intCases[] = {{"3", true, 3},           {"-3.9", true, -3},         {"2147483647", true, 2147483647},
+                           {"-2147483648", true, -2147483648LL}, {"2147483648", false, 0}, {"7e51", false, 0},
+                           {"-1e300", false, 0},     {"2147483647.5", true, 2147483647}, {"18446744073709551615", false, 0}};
+  for (const Case& c : intCases) {
+    SCOPED_TRACE(c.json);
+    Json j = Json::parse(c.json);
+    if (c.ok)
+      EXPECT_EQ(JsonToInteger<int>(j), c.value);
+    else
+      EXPECT_THROW(JsonToInteger<int>(j), std::out_of_range);
+  }
+  EXPECT_THROW(JsonToInteger<unsigned>(Json(-1)), std::out_of_range);
+  EXPECT_EQ(JsonToInteger<uint8_t>(Json(255)), 255);
+  EXPECT_THROW(JsonToInteger<uint8_t>(Json(256)), std::out_of_range);
+  EXPECT_THROW(JsonToInteger<int64_t>(Json(9.3e18)), std::out_of_range);
+  EXPECT_THROW(JsonToInteger<int>(Json("3")), nlohmann::json::type_error);
+}
+
+TEST_F(SceneTest, AnOutOfRangeNumberIsABadFieldAndTheTreeStillBuilds) {
+  SceneObject* o = BuildObjectTree(
+      Json::parse(R"({"name":"n","components":[{"type":"TestMover","speed":4,"steps":7e51}]})"), nullptr);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(log.Count("Bad fields of TestMover on n"), 1);
+  EXPECT_EQ(o->GetComponent<Mover>()->speed, 4);
+  EXPECT_EQ(o->GetComponent<Mover>()->steps, 0);
+  EXPECT_EQ(BuildObjectTree(Json::parse(R"({"name":"m","layer":1e300})"), nullptr), nullptr);
+  EXPECT_EQ(log.Count("Bad object tree: number 1e+300 is out of range"), 1);
 }
 
 }  // namespace

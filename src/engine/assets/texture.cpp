@@ -19,8 +19,32 @@ std::unique_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
   return t;
 }
 
+namespace {
+
+// The image decoder grows its buffer for a PNG chunk to the length the chunk declares before
+// it reads the chunk, so a few damaged bytes could ask for gigabytes. Every chunk up to the
+// end marker must fit in the bytes there are; the decoder would refuse such a file anyway,
+// only after the allocation.
+bool PngChunksFit(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return true;  // not a PNG
+  size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+                      uint32_t{bytes[at + 3]};
+    bool end = std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IEND");
+    if (length > bytes.size() - at - 12) return false;
+    if (end) return true;
+    at += 12 + size_t{length};
+  }
+  return false;  // cut before the end marker
+}
+
+}  // namespace
+
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  if (!PngChunksFit(bytes)) return false;
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return false;

@@ -9,8 +9,12 @@
 // assets are stored by name and resolved through the asset resolver.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
+#include <stdexcept>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -58,10 +62,44 @@ class SaveContext {
   const SceneObject* mRoot;
 };
 
+// A JSON number as an integer field. A fraction is cut toward zero as before; a value the
+// type cannot hold (7e51 for an int) is an error of the field, not a wrapped or undefined one.
+template <class I>
+I JsonToInteger(const Json& j) {
+  static_assert(std::is_integral_v<I>);
+  using Limits = std::numeric_limits<I>;
+  if (j.is_number_unsigned()) {
+    auto u = j.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(Limits::max())) return static_cast<I>(u);
+  } else if (j.is_number_integer()) {
+    auto i = j.get<std::int64_t>();
+    if constexpr (std::is_signed_v<I>) {
+      if (i >= static_cast<std::int64_t>(Limits::min()) && i <= static_cast<std::int64_t>(Limits::max()))
+        return static_cast<I>(i);
+    } else if (i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max())) {
+      return static_cast<I>(i);
+    }
+  } else if (j.is_number_float()) {
+    double d = std::trunc(j.get<double>());
+    // Both bounds are exact in a double for every integer type up to 32 bits; for 64-bit
+    // types max() rounds up to 2^63 or 2^64, hence the strict comparison.
+    if (d >= static_cast<double>(Limits::min()) && d < static_cast<double>(Limits::max()) + 1.0)
+      return static_cast<I>(d);
+  } else {
+    return j.get<I>();  // not a number: the library's own type error
+  }
+  throw std::out_of_range("number " + j.dump() + " is out of range");
+}
+
 // How one field type goes to and from JSON.
 template <class V, class Enable = void>
 struct FieldCodec {
-  static void Read(const Json& j, V& v, LoadContext&) { v = j.get<V>(); }
+  static void Read(const Json& j, V& v, LoadContext&) {
+    if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>)
+      v = JsonToInteger<V>(j);
+    else
+      v = j.get<V>();
+  }
   static Json Write(const V& v, const SaveContext&) { return Json(v); }
 };
 
@@ -93,7 +131,7 @@ struct FieldCodec<Rect> {
 };
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static void Read(const Json& j, E& v, LoadContext&) { v = static_cast<E>(j.get<int>()); }
+  static void Read(const Json& j, E& v, LoadContext&) { v = static_cast<E>(JsonToInteger<int>(j)); }
   static Json Write(const E& v, const SaveContext&) { return Json(static_cast<int>(v)); }
 };
 

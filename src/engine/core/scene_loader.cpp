@@ -31,7 +31,7 @@ SceneObject* BuildNode(const Json& node, Transform* parent, LoadContext& ctx) {
   if (parent) so->transform()->SetParent(parent, false);
   if (!ctx.root()) ctx.set_root(so);
   so->set_tag(node.value("tag", std::string()));
-  so->set_layer(node.value("layer", 0));
+  if (auto it = node.find("layer"); it != node.end()) so->set_layer(JsonToInteger<int>(*it));
   Transform* t = so->transform();
   if (auto it = node.find("transform"); it != node.end() && it->is_object()) {
     Vector3 p = t->localPosition(), s = t->localScale();
