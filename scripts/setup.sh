@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libluajit-5.1-dev lua-cjson-dev lua-lpeg-dev lua-socket-dev
   libssl-dev libcurl4-openssl-dev libzip-dev libsndfile1-dev libstb-dev
-  libpugixml-dev nlohmann-json3-dev libasio-dev
+  libpugixml-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
   zip unzip openssl
 )
 
