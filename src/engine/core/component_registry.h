@@ -6,13 +6,16 @@
 //
 // Fields are read from and written to JSON. A reference to another object of the same tree
 // is stored as its "/"-path from the tree's root ("" is the root itself); references to
-// assets are stored by name and resolved through the asset resolver.
+// assets are stored by name and resolved through the asset resolver. A copy (Instantiate)
+// carries assets and objects outside the tree over as they are, through a CarriedObjects
+// table shared by its two contexts, so nothing is looked up again by name.
 #pragma once
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <memory>
@@ -30,10 +33,28 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// Objects a copy keeps as they are: what the saved tree refers to outside itself (assets and
+// outside scene objects). Saving a copy records each one and writes its index as the field's
+// value; building the copy reads the object back by that index.
+class CarriedObjects {
+ public:
+  size_t Add(Object* object) {
+    mObjects.emplace_back(object);
+    return mObjects.size() - 1;
+  }
+  // Null for an index it never gave out and for an object destroyed since.
+  Object* At(size_t index) const { return index < mObjects.size() ? mObjects[index].Get() : nullptr; }
+
+ private:
+  std::vector<Ref<Object>> mObjects;
+};
+
 // Context of one load: resolves object paths once the whole tree exists, and asset names.
+// A load that builds a copy reads carried objects from the copy's table instead.
 class LoadContext {
  public:
-  explicit LoadContext(SceneObject* root = nullptr) : mRoot(root) {}
+  explicit LoadContext(SceneObject* root = nullptr, const CarriedObjects* carried = nullptr)
+      : mRoot(root), mCarried(carried) {}
   void set_root(SceneObject* root) { mRoot = root; }
   SceneObject* root() const { return mRoot; }
   // Runs after the whole tree is built (object references are resolved here).
@@ -41,6 +62,12 @@ class LoadContext {
   size_t pendingFixups() const { return mFixups.size(); }
   void RunFixups();
   SceneObject* ResolvePath(const std::string& path) const;
+  // The object a field of a copy carries, or nullopt when j is not such a field (a load from
+  // a file, or a name or path).
+  std::optional<Object*> Carried(const Json& j) const {
+    if (!mCarried || !j.is_number_unsigned()) return std::nullopt;
+    return mCarried->At(j.get<size_t>());
+  }
 
   // Asset lookup by type name and asset name; installed by the asset layer.
   using AssetResolver = std::function<Object*(const std::string& type, const std::string& name)>;
@@ -49,17 +76,25 @@ class LoadContext {
 
  private:
   SceneObject* mRoot;
+  const CarriedObjects* mCarried;
   std::vector<std::function<void()>> mFixups;
 };
 
+// Context of one save. Given a table, the save is the first half of a copy: carried objects
+// go into the table, not into the JSON by name.
 class SaveContext {
  public:
-  explicit SaveContext(const SceneObject* root) : mRoot(root) {}
+  explicit SaveContext(const SceneObject* root, CarriedObjects* carried = nullptr)
+      : mRoot(root), mCarried(carried) {}
   // Path of target from the root, or nullopt when it lies outside the tree.
   std::optional<std::string> PathOf(const SceneObject* target) const;
+  bool copying() const { return mCarried != nullptr; }
+  // Records object for the copy and gives the value its field holds; only while copying.
+  Json Carry(Object* object) const { return Json(mCarried->Add(object)); }
 
  private:
   const SceneObject* mRoot;
+  CarriedObjects* mCarried;
 };
 
 // A JSON number as an integer field. A fraction is cut toward zero as before; a value the
@@ -136,11 +171,16 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // References: scene objects and components by path in the tree, other objects (assets) by name.
+// A copy carries assets and objects outside the tree as they are.
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
     if (j.is_null()) {
       v = nullptr;
+      return;
+    }
+    if (std::optional<Object*> carried = ctx.Carried(j)) {
+      v = Ref<T>(dynamic_cast<T*>(*carried));
       return;
     }
     if constexpr (std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T>) {
@@ -162,14 +202,16 @@ struct FieldCodec<Ref<T>> {
   static Json Write(const Ref<T>& v, const SaveContext& ctx) {
     T* t = v.Get();
     if (!t) return nullptr;
-    if constexpr (std::is_base_of_v<SceneObject, T>) {
-      auto p = ctx.PathOf(t);
-      return p ? Json(*p) : Json(nullptr);
-    } else if constexpr (std::is_base_of_v<Component, T>) {
-      auto p = ctx.PathOf(t->sceneObject());
-      return p ? Json(*p) : Json(nullptr);
+    if constexpr (std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T>) {
+      std::optional<std::string> p;
+      if constexpr (std::is_base_of_v<SceneObject, T>)
+        p = ctx.PathOf(t);
+      else
+        p = ctx.PathOf(t->sceneObject());
+      if (p) return Json(*p);
+      return ctx.copying() ? ctx.Carry(t) : Json(nullptr);
     } else {
-      return Json(t->name());
+      return ctx.copying() ? ctx.Carry(t) : Json(t->name());
     }
   }
 };

@@ -82,8 +82,9 @@ SceneObject* BuildNode(const Json& node, Transform* parent, LoadContext& ctx) {
   return so;
 }
 
-SceneObject* BuildTree(const Json& tree, Transform* parent) {
-  LoadContext ctx;
+// carried: the table of the copy being built, or null for a tree read from a file.
+SceneObject* BuildTree(const Json& tree, Transform* parent, const CarriedObjects* carried = nullptr) {
+  LoadContext ctx(nullptr, carried);
   // Build under a holder that stays inactive, so Awake runs only once everything is there.
   SceneObject* holder = SceneObject::Create("__build", nullptr, false);
   holder->SetActive(false);
@@ -161,9 +162,12 @@ Json SaveObjectTree(const SceneObject* root) {
 
 SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays) {
   if (!original) return nullptr;
-  Json tree = SaveObjectTree(original);
+  // The copy holds the very assets the original holds, even ones no name would find again.
+  CarriedObjects carried;
+  Json tree;
+  SaveNode(original, tree, SaveContext(original, &carried));
   Vector3 world = original->transform()->position();
-  SceneObject* copy = BuildTree(tree, parent);
+  SceneObject* copy = BuildTree(tree, parent, &carried);
   if (copy) {
     copy->set_name(original->name() + "(Clone)");
     if (worldPositionStays) copy->transform()->set_position(world);

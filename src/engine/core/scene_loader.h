@@ -21,7 +21,8 @@ SceneObject* BuildObjectTree(const Json& tree, Transform* parent);
 Json SaveObjectTree(const SceneObject* root);
 
 // Deep copy of an object tree with its registered components, placed under parent with
-// its local placement kept (or its world position, with worldPositionStays).
+// its local placement kept (or its world position, with worldPositionStays). References
+// into the tree point into the copy; assets and objects outside the tree stay the same.
 SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 
 // Loads a scene file's objects into the running engine.

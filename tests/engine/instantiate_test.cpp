@@ -1,0 +1,207 @@
+// Copies of object trees keep the very assets their fields hold; trees read from JSON
+// resolve asset names as before.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/asset_references.h"
+#include "engine/assets/material.h"
+#include "engine/assets/sprite.h"
+#include "engine/assets/texture.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/scene_loader.h"
+#include "engine/ui/image.h"
+#include "engine/world/sprite_renderer.h"
+#include "support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class AssetHolder : public Behaviour {
+ public:
+  Ref<Sprite> sprite;
+  std::vector<Ref<Texture>> textures;
+  Ref<SceneObject> target;
+  Ref<AssetHolder> peer;
+  Ref<SpriteRenderer> renderer() const { return mRenderer; }
+  void set_renderer(Ref<SpriteRenderer> r) { mRenderer = std::move(r); }
+
+ private:
+  Ref<SpriteRenderer> mRenderer;
+};
+
+HOST_REGISTER_COMPONENT(AssetHolder, "TestAssetHolder",
+                        .Field("sprite", &AssetHolder::sprite)
+                            .Field("textures", &AssetHolder::textures)
+                            .Field("target", &AssetHolder::target)
+                            .Field("peer", &AssetHolder::peer)
+                            .Property("renderer", &AssetHolder::renderer, &AssetHolder::set_renderer));
+
+// Assets made here; the resolver knows only the ones published by name, and counts lookups.
+class InstantiateTest : public testing_support::EngineTest {
+ protected:
+  InstantiateTest() {
+    LoadContext::SetAssetResolver([this](const std::string&, const std::string& name) -> Object* {
+      ++lookups;
+      auto it = published.find(name);
+      return it == published.end() ? nullptr : it->second;
+    });
+  }
+  ~InstantiateTest() override { LoadContext::SetAssetResolver(&ResolveAssetReference); }
+
+  Texture* MakeTexture(const std::string& name) {
+    return textures.emplace_back(std::make_unique<Texture>(4, 4, TextureFormat::RGBA32, name)).get();
+  }
+  Sprite* MakeSprite(const std::string& name) {
+    return sprites.emplace_back(std::make_unique<Sprite>(Ref<Texture>(MakeTexture(name)), Rect(0, 0, 4, 4),
+                                                         Vector2(0.5f, 0.5f), 100.0f, name))
+        .get();
+  }
+
+  std::vector<std::unique_ptr<Texture>> textures;
+  std::vector<std::unique_ptr<Sprite>> sprites;
+  std::map<std::string, Object*> published;
+  int lookups = 0;
+};
+
+TEST_F(InstantiateTest, CopyHoldsTheAssetsSetInCode) {
+  Sprite* worldSprite = MakeSprite("made at run time");
+  Sprite* uiSprite = MakeSprite("");
+  Sprite* heldSprite = MakeSprite("held");
+  Texture* first = MakeTexture("first");
+  Texture* second = MakeTexture("second");
+  Material material("UI/Default", "tinted");
+
+  SceneObject* original = SceneObject::Create("Item");
+  original->AddComponent<SpriteRenderer>()->set_sprite(worldSprite);
+  auto* holder = original->AddComponent<AssetHolder>();
+  holder->sprite = heldSprite;
+  holder->textures = {first, nullptr, second, first};
+  SceneObject* icon = SceneObject::Create("Icon", original->transform(), true);
+  auto* image = icon->AddComponent<Image>();
+  image->set_sprite(uiSprite);
+  image->set_material(&material);
+
+  SceneObject* copy = Instantiate(original);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->sprite().Get(), worldSprite);
+  auto* copiedHolder = copy->GetComponent<AssetHolder>();
+  EXPECT_EQ(copiedHolder->sprite.Get(), heldSprite);
+  ASSERT_EQ(copiedHolder->textures.size(), 4u);
+  EXPECT_EQ(copiedHolder->textures[0].Get(), first);
+  EXPECT_EQ(copiedHolder->textures[1].Get(), nullptr);
+  EXPECT_EQ(copiedHolder->textures[2].Get(), second);
+  EXPECT_EQ(copiedHolder->textures[3].Get(), first);
+  auto* copiedImage = copy->transform()->Find("Icon")->sceneObject()->GetComponent<Image>();
+  EXPECT_EQ(copiedImage->sprite(), uiSprite);
+  EXPECT_EQ(copiedImage->material(), &material);
+  // A copy of the copy, as pools make them, holds them too; no name was looked up.
+  SceneObject* again = Instantiate(copy);
+  EXPECT_EQ(again->GetComponent<SpriteRenderer>()->sprite().Get(), worldSprite);
+  EXPECT_EQ(again->transform()->Find("Icon")->sceneObject()->GetComponent<Image>()->sprite(), uiSprite);
+  EXPECT_EQ(lookups, 0);
+}
+
+TEST_F(InstantiateTest, CopyKeepsTheAssetTheOriginalHeldAmongSameNamedOnes) {
+  Sprite* known = MakeSprite("hero");
+  Sprite* other = MakeSprite("hero");
+  published["hero"] = known;
+  SceneObject* original = SceneObject::Create("Hero");
+  original->AddComponent<SpriteRenderer>()->set_sprite(other);
+  original->AddComponent<AssetHolder>()->sprite = known;
+
+  SceneObject* copy = Instantiate(original);
+  EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->sprite().Get(), other);
+  EXPECT_EQ(copy->GetComponent<AssetHolder>()->sprite.Get(), known);
+}
+
+TEST_F(InstantiateTest, ReferencesIntoTheTreeMoveToTheCopyAndOutsideOnesStay) {
+  SceneObject* outside = SceneObject::Create("Outside");
+  auto* outsideRenderer = outside->AddComponent<SpriteRenderer>();
+  SceneObject* original = SceneObject::Create("Root");
+  auto* rootHolder = original->AddComponent<AssetHolder>();
+  SceneObject* child = SceneObject::Create("Child", original->transform());
+  auto* childHolder = child->AddComponent<AssetHolder>();
+  auto* childRenderer = child->AddComponent<SpriteRenderer>();
+  rootHolder->target = child;
+  rootHolder->peer = childHolder;
+  rootHolder->set_renderer(childRenderer);
+  childHolder->target = outside;
+  childHolder->peer = rootHolder;
+  childHolder->set_renderer(outsideRenderer);
+
+  SceneObject* copy = Instantiate(original);
+  SceneObject* copiedChild = copy->transform()->Find("Child")->sceneObject();
+  auto* copiedRoot = copy->GetComponent<AssetHolder>();
+  auto* copiedChildHolder = copiedChild->GetComponent<AssetHolder>();
+  EXPECT_EQ(copiedRoot->target.Get(), copiedChild);
+  EXPECT_EQ(copiedRoot->peer.Get(), copiedChildHolder);
+  EXPECT_EQ(copiedRoot->renderer().Get(), copiedChild->GetComponent<SpriteRenderer>());
+  EXPECT_EQ(copiedChildHolder->target.Get(), outside);
+  EXPECT_EQ(copiedChildHolder->peer.Get(), copiedRoot);
+  EXPECT_EQ(copiedChildHolder->renderer().Get(), outsideRenderer);
+
+  // Copying the child alone: its reference to the original root now lies outside.
+  SceneObject* childCopy = Instantiate(child);
+  EXPECT_EQ(childCopy->GetComponent<AssetHolder>()->peer.Get(), rootHolder);
+  EXPECT_EQ(childCopy->GetComponent<AssetHolder>()->target.Get(), outside);
+}
+
+TEST_F(InstantiateTest, NullAndDestroyedAssetsStayNull) {
+  Sprite* doomed = MakeSprite("doomed");
+  Sprite* kept = MakeSprite("kept");
+  SceneObject* original = SceneObject::Create("Item");
+  auto* renderer = original->AddComponent<SpriteRenderer>();
+  auto* holder = original->AddComponent<AssetHolder>();
+  holder->sprite = doomed;
+  holder->textures = {kept->textureRef()};
+  sprites[0].reset();
+  ASSERT_EQ(holder->sprite.Get(), nullptr);
+
+  SceneObject* copy = Instantiate(original);
+  EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->sprite().Get(), nullptr);
+  EXPECT_EQ(copy->GetComponent<AssetHolder>()->sprite.Get(), nullptr);
+  // An asset destroyed after the copy reads null in the copy as in the original.
+  renderer->set_sprite(kept);
+  SceneObject* second = Instantiate(original);
+  ASSERT_EQ(second->GetComponent<SpriteRenderer>()->sprite().Get(), kept);
+  sprites[1].reset();
+  textures[1].reset();
+  EXPECT_EQ(second->GetComponent<SpriteRenderer>()->sprite().Get(), nullptr);
+  EXPECT_EQ(second->GetComponent<AssetHolder>()->textures.at(0).Get(), nullptr);
+}
+
+TEST_F(InstantiateTest, TreesFromJsonResolveAssetNamesAndSaveNames) {
+  Sprite* hero = MakeSprite("hero");
+  published["hero"] = hero;
+  const char* tree = R"({"name": "Item", "components": [
+      {"type": "SpriteRenderer", "sprite": "hero"},
+      {"type": "TestAssetHolder", "sprite": {"type": "Sprite", "name": "hero"}, "textures": ["hero", "missing"]}]})";
+  Template tpl("Item", Json::parse(tree));
+  SceneObject* built = tpl.Instantiate();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->GetComponent<SpriteRenderer>()->sprite().Get(), hero);
+  EXPECT_EQ(built->GetComponent<AssetHolder>()->sprite.Get(), hero);
+  ASSERT_EQ(built->GetComponent<AssetHolder>()->textures.size(), 2u);
+  EXPECT_EQ(built->GetComponent<AssetHolder>()->textures[0].Get(), nullptr);  // a sprite, not a texture
+  EXPECT_EQ(lookups, 4);
+
+  // Saving writes names, even of what a copy carried.
+  Sprite* made = MakeSprite("made");
+  built->GetComponent<SpriteRenderer>()->set_sprite(made);
+  Json saved = SaveObjectTree(Instantiate(built));
+  EXPECT_EQ(saved["components"][0]["sprite"], "made");
+  EXPECT_EQ(saved["components"][1]["sprite"], "hero");
+
+  // A number in a file is no carried object: the field is refused and the rest is kept.
+  SceneObject* numbered = BuildObjectTree(
+      Json::parse(R"({"name": "N", "components": [{"type": "TestAssetHolder", "sprite": 0}]})"), nullptr);
+  ASSERT_NE(numbered, nullptr);
+  EXPECT_EQ(numbered->GetComponent<AssetHolder>()->sprite.Get(), nullptr);
+  EXPECT_EQ(log.Count("Bad fields of TestAssetHolder on N"), 1);
+}
+
+}  // namespace
