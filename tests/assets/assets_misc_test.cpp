@@ -1,5 +1,16 @@
 // Texture decoding, text assets, materials and built-in resources.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include "assets/assets_fixture.h"
 #include "engine/assets/material.h"
@@ -28,6 +39,39 @@ TEST(Texture, DecodesAGeneratedPngBottomRowFirst) {
   auto png = assettest::MakePng(3, 2, topDown);
   png.resize(png.size() / 2);
   EXPECT_EQ(Texture::Decode(png), nullptr);
+}
+
+namespace {
+
+std::vector<uint8_t> MakeJpeg(int width, int height) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(width * height * 3));
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> out;
+  stbi_write_jpg_to_func(
+      [](void* context, void* data, int size) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(), bytes,
+                                                             bytes + size);
+      },
+      &out, width, height, 3, rgb.data(), 90);
+  return out;
+}
+
+}  // namespace
+
+TEST(Texture, DecodesAJpegAndRefusesAHuffmanTableOfMoreThan256Symbols) {
+  auto jpeg = MakeJpeg(16, 8);
+  auto t = Texture::Decode(jpeg);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 16);
+  EXPECT_EQ(t->height(), 8);
+  // The sixteen code counts of the first table, which follow the marker, length and slot.
+  auto bad = jpeg;
+  const uint8_t kTableMarker[] = {0xFF, 0xC4};
+  auto dht = std::search(bad.begin(), bad.end(), std::begin(kTableMarker), std::end(kTableMarker));
+  ASSERT_NE(dht, bad.end());
+  std::fill(dht + 5, dht + 21, uint8_t{0x20});
+  EXPECT_EQ(Texture::Decode(bad), nullptr);
 }
 
 TEST(Texture, APngChunkLongerThanTheFileIsRefusedBeforeAnyAllocation) {

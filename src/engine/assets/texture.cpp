@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <stb_image.h>
 
@@ -40,11 +41,79 @@ bool PngChunksFit(std::span<const uint8_t> bytes) {
   return false;  // cut before the end marker
 }
 
+// Reads like the image decoder does: a byte past the end reads as zero.
+class ByteCursor {
+ public:
+  explicit ByteCursor(std::span<const uint8_t> bytes) : mBytes(bytes) {}
+  bool atEnd() const { return mAt >= mBytes.size(); }
+  uint8_t Get() { return mAt < mBytes.size() ? mBytes[mAt++] : (++mAt, uint8_t{0}); }
+  void Skip(size_t n) { mAt += n; }
+
+ private:
+  std::span<const uint8_t> mBytes;
+  size_t mAt = 0;
+};
+
+// The image decoder's JPEG reader sums a Huffman table's sixteen code counts and writes that
+// many symbols into a table of 256 without checking the sum, so a damaged table overruns
+// the decoder's memory. Every table the decoder would read, in the header and between
+// progressive scans, must hold at most 256 symbols and fill its segment exactly. Markers are
+// found the way the decoder finds them (fill bytes skipped, stray bytes passed over,
+// entropy-coded data skipped to the next marker), and more are checked rather than fewer.
+bool JpegHuffmanTablesFit(std::span<const uint8_t> bytes) {
+  constexpr int kNone = 0xFF;
+  ByteCursor in(bytes);
+  int pending = -1;
+  auto marker = [&]() -> int {
+    if (pending >= 0) return std::exchange(pending, -1);
+    uint8_t x = in.Get();
+    if (x != 0xFF) return kNone;
+    while (x == 0xFF) x = in.Get();
+    return x;
+  };
+  if (bytes.empty() || bytes[0] != 0xFF || marker() != 0xD8) return true;  // not a JPEG
+  while (!in.atEnd() || pending >= 0) {
+    int m = marker();
+    if (m == kNone) continue;
+    if (m == 0xD9) return true;
+    if (m == 0x00 || m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
+    int length = in.Get() << 8;
+    length |= in.Get();
+    if (m == 0xC4) {
+      int left = length - 2;
+      while (left > 0) {
+        in.Get();  // class and slot
+        int symbols = 0;
+        for (int i = 0; i < 16; ++i) symbols += in.Get();
+        if (symbols > 256) return false;
+        in.Skip(static_cast<size_t>(symbols));
+        left -= 17 + symbols;
+      }
+      if (left != 0) return false;  // the decoder refuses such a segment too
+      continue;
+    }
+    in.Skip(static_cast<size_t>(std::max(length, 2) - 2));
+    if (m == 0xDA) {
+      // Entropy-coded data: 0xFF is followed by a stuffed zero or a restart marker; any other
+      // byte after it is the next marker.
+      while (!in.atEnd()) {
+        if (in.Get() != 0xFF) continue;
+        uint8_t y = 0xFF;
+        while (y == 0xFF) y = in.Get();
+        if (y == 0x00 || (y >= 0xD0 && y <= 0xD7)) continue;
+        pending = y;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-  if (!PngChunksFit(bytes)) return false;
+  if (!PngChunksFit(bytes) || !JpegHuffmanTablesFit(bytes)) return false;
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return false;
