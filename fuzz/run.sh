@@ -65,7 +65,9 @@ run_one() {
   local execs corpus_size found
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   corpus_size=$(ls -A "$corpus" | wc -l)
-  found=$(ls -A "$findings" | wc -l)
+  # Slow-unit reports are not faults (a loaded machine makes them); crashes, leaks,
+  # time-outs and out-of-memory inputs are.
+  found=$(ls -A "$findings" | grep -vc '^slow-unit-')
   printf '%-20s executions %12s  corpus %6s  findings %3s\n' "$name" "${execs:-?}" "$corpus_size" "$found"
 }
 
