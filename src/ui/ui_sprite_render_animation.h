@@ -55,9 +55,6 @@ class UISpriteRenderAnimation : public engine::Behaviour {
   int index() const { return m_Index; }
   float deltaTime() const { return m_DeltaTime; }
 
-  // Called with the animation's scene object when a run that does not loop finishes.
-  luab::LuaFunction onComplete;
-
   struct Fields;
 
  protected:
@@ -68,16 +65,21 @@ class UISpriteRenderAnimation : public engine::Behaviour {
   void ShowFrame(int index);
   void Finish();
 
-  SpriteList m_Sprites;
+  // What every frame reads comes first, so the step touches as few cache lines as it can.
+  float m_DeltaTime = 0;
+  float m_FStep = 0;
+  int m_Index = 0;
   int m_FPS = 8;
   bool m_IsPlay = true;
   bool m_IsLoop = true;
   bool m_IsSnap = true;
   bool m_IsDestroyOnFinish = false;
-  float m_DeltaTime = 0;
-  float m_FStep = 0;
-  int m_Index = 0;
+  SpriteList m_Sprites;
   engine::Ref<engine::SpriteRenderer> m_Sprite;
+
+ public:
+  // Called with the animation's scene object when a run that does not loop finishes.
+  luab::LuaFunction onComplete;
 };
 
 }  // namespace host

@@ -15,14 +15,13 @@
 namespace engine {
 
 namespace {
-Engine* gCurrent = nullptr;
 constexpr int kMaxInvokeCatchUp = 1000;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : mClock(options.clock) {
   if (!mClock) throw std::invalid_argument("Engine needs a clock");
-  if (gCurrent) throw std::logic_error("only one Engine may exist at a time");
+  if (sCurrent) throw std::logic_error("only one Engine may exist at a time");
   if (options.wallClock) {
     mWallClock = options.wallClock;
   } else {
@@ -33,7 +32,7 @@ Engine::Engine(EngineOptions options) : mClock(options.clock) {
   mApp.streamingAssetsPath = options.streamingAssetsPath;
   mApp.identifier = options.identifier;
   mStartSeconds = mLastSeconds = mClock->NowSeconds();
-  gCurrent = this;
+  sCurrent = this;
 }
 
 Engine::~Engine() {
@@ -48,16 +47,13 @@ Engine::~Engine() {
   for (SceneObject* root : RootObjects()) DestroyImmediate(root);
   mObjects.clear();
   mHooks.clear();
-  gCurrent = nullptr;
+  sCurrent = nullptr;
 }
 
-Engine& Engine::Get() {
-  assert(gCurrent && "no Engine is running");
-  if (!gCurrent) throw std::logic_error("no Engine is running");
-  return *gCurrent;
+void Engine::NoEngineRunning() {
+  assert(false && "no Engine is running");
+  throw std::logic_error("no Engine is running");
 }
-
-Engine* Engine::TryGet() { return gCurrent; }
 
 void Engine::ReportStepError(const Object* target, const char* step, const char* what) {
   std::string where = target ? target->TypeName() : "engine";

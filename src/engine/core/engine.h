@@ -72,8 +72,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The running engine. Calling it with none is a programming error.
-  static Engine& Get();
-  static Engine* TryGet();
+  static Engine& Get() {
+    if (!sCurrent) NoEngineRunning();
+    return *sCurrent;
+  }
+  static Engine* TryGet() { return sCurrent; }
 
   // One frame, with the delta read from the clock.
   void Step();
@@ -163,6 +166,7 @@ class Engine {
     std::function<void()> fn;
   };
 
+  [[noreturn]] static void NoEngineRunning();
   void RunHooks(FrameStage stage);
   void RunStarts();
   void RunUpdates();
@@ -210,6 +214,8 @@ class Engine {
   std::vector<std::pair<int, std::function<void(int)>>> mSceneLoadedListeners;
   int mNextListenerId = 1;
   bool mShuttingDown = false;
+
+  static inline Engine* sCurrent = nullptr;
 };
 
 // Shorthands for the running engine.

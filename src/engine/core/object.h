@@ -9,16 +9,33 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
 class Object;
 
 namespace detail {
-// Shared by an object and every handle to it; cleared when the object dies.
+// Shared by an object and every handle to it; cleared when the object dies and freed
+// with the last handle. Objects and their handles belong to the main thread, so the count
+// is a plain integer: copying a handle costs an increment, not a locked instruction.
 struct Anchor {
   Object* target = nullptr;
+  uint32_t uses = 1;  // the object's own share plus one per handle
+
+  // Shares held: 1 means no handle names the object.
+  long use_count() const { return static_cast<long>(uses); }
 };
+
+// Out of line: rare, and it keeps the compiler from guessing at frees it cannot rule out.
+void FreeAnchor(Anchor* anchor);
+
+inline void Retain(Anchor* anchor) {
+  if (anchor) ++anchor->uses;
+}
+inline void Release(Anchor* anchor) {
+  if (anchor && --anchor->uses == 0) FreeAnchor(anchor);
+}
 }  // namespace detail
 
 class Object {
@@ -40,7 +57,7 @@ class Object {
   // True once destruction has been requested (deferred) or done.
   bool IsDestroyRequested() const { return mDestroyRequested; }
 
-  const std::shared_ptr<detail::Anchor>& anchor() const { return mAnchor; }
+  const detail::Anchor& anchor() const { return *mAnchor; }
 
  protected:
   void MarkDestroyRequested() { mDestroyRequested = true; }
@@ -53,7 +70,9 @@ class Object {
   int mInstanceId;
   std::string mName;
   bool mDestroyRequested = false;
-  std::shared_ptr<detail::Anchor> mAnchor;
+  detail::Anchor* mAnchor;
+  template <class T>
+  friend class Ref;
 };
 
 // Weak handle. Get() is null once the target is destroyed.
@@ -62,9 +81,29 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : mAnchor(target ? target->anchor() : nullptr) {}
+  Ref(T* target) : mAnchor(target ? static_cast<const Object*>(target)->mAnchor : nullptr) { detail::Retain(mAnchor); }
+  Ref(const Ref& other) : mAnchor(other.mAnchor) { detail::Retain(mAnchor); }
+  Ref(Ref&& other) noexcept : mAnchor(std::exchange(other.mAnchor, nullptr)) {}
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-  Ref(const Ref<U>& other) : mAnchor(other.anchor()) {}
+  Ref(const Ref<U>& other) : mAnchor(other.mAnchor) {
+    detail::Retain(mAnchor);
+  }
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Ref(Ref<U>&& other) noexcept : mAnchor(std::exchange(other.mAnchor, nullptr)) {}
+  ~Ref() { detail::Release(mAnchor); }
+
+  Ref& operator=(const Ref& other) {
+    // Same target: nothing to count.
+    if (mAnchor != other.mAnchor) {
+      detail::Retain(other.mAnchor);
+      detail::Release(std::exchange(mAnchor, other.mAnchor));
+    }
+    return *this;
+  }
+  Ref& operator=(Ref&& other) noexcept {
+    if (this != &other) detail::Release(std::exchange(mAnchor, std::exchange(other.mAnchor, nullptr)));
+    return *this;
+  }
 
   T* Get() const { return mAnchor && mAnchor->target ? static_cast<T*>(mAnchor->target) : nullptr; }
   T* operator->() const { return Get(); }
@@ -72,6 +111,8 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+  // True when both name the same object, destroyed or not; touches no object.
+  bool SameTarget(const Ref& o) const { return mAnchor == o.mAnchor; }
 
   // Checked downcast; null when the target is not a U.
   template <class U>
@@ -79,11 +120,12 @@ class Ref {
     return Ref<U>(dynamic_cast<U*>(static_cast<Object*>(Get())));
   }
 
-  void Reset() { mAnchor.reset(); }
-  const std::shared_ptr<detail::Anchor>& anchor() const { return mAnchor; }
+  void Reset() { detail::Release(std::exchange(mAnchor, nullptr)); }
 
  private:
-  std::shared_ptr<detail::Anchor> mAnchor;
+  template <class U>
+  friend class Ref;
+  detail::Anchor* mAnchor = nullptr;
 };
 
 }  // namespace engine
