@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -211,6 +213,92 @@ TEST_F(ServerTest, PostsGoToTheirHandlers) {
   EXPECT_EQ(client.ReadUntil("\r\n\r\n"), "HTTP/1.1 100 Continue\r\n\r\n");
   client.Send("ok");
   EXPECT_EQ(Body(client.ReadToEnd()), "|ok");
+}
+
+TEST_F(ServerTest, AnswersAreWholeAndConnectionsCloseAsAsked) {
+  mServer.CutBody("/version.txt", 1, 1000);  // more than the file: all of it, then closed
+  struct Case {
+    const char* request;
+    const char* connection;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"GET /android/a.ab HTTP/1.1\r\nRange: bytes=1-2\r\nConnection: close\r\n\r\n", "close", "AAAA"},
+      {"GET /android/a.ab HTTP/1.0\r\n\r\n", "close", "AAAA"},
+      {"GET /android/a.ab HTTP/1.1\r\nConnection: Close\r\n\r\n", "close", "AAAA"},
+      {"GET /version.txt HTTP/1.1\r\n\r\n", "close", "a.ab|0123|4\n"},
+  };
+  for (const auto& c : cases) {
+    auto response = Exchange(c.request);
+    EXPECT_EQ(StatusLine(response), "HTTP/1.1 200 OK") << c.request;
+    EXPECT_NE(response.find(std::string("Connection: ") + c.connection + "\r\n"), std::string::npos) << response;
+    EXPECT_EQ(Body(response), c.body) << c.request;
+  }
+  // An HTTP/1.0 client that asks to keep the connection gets a second answer on it.
+  RawClient client(mPort);
+  client.Send("GET /android/a.ab HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
+  EXPECT_NE(client.ReadUntil("AAAA").find("Connection: keep-alive\r\n"), std::string::npos);
+  client.Send("GET /version.txt HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(Body(client.ReadToEnd()), "a.ab|0123|4\n");
+}
+
+TEST_F(ServerTest, OtherMethodsAre405AndTheirBodiesAreRead) {
+  RawClient client(mPort);
+  client.Send("PUT /version.txt HTTP/1.1\r\nContent-Length: 5\r\n\r\nGET /"
+              "GET /version.txt HTTP/1.1\r\nConnection: close\r\n\r\n");
+  std::string all = client.ReadToEnd();
+  EXPECT_EQ(StatusLine(all), "HTTP/1.1 405 Method Not Allowed");
+  EXPECT_NE(all.find("405 Method Not Allowed\n"), std::string::npos);
+  EXPECT_NE(all.find("HTTP/1.1 200 OK"), std::string::npos) << all;
+  EXPECT_EQ(all.substr(all.size() - 12), "a.ab|0123|4\n");
+}
+
+TEST_F(ServerTest, AccessLogHasALinePerAnsweredRequest) {
+  auto lines = std::make_shared<std::vector<std::string>>();
+  auto mutex = std::make_shared<std::mutex>();
+  mServer.SetAccessLog([lines, mutex](const std::string& line) {
+    std::lock_guard lock(*mutex);
+    lines->push_back(line);
+  });
+  mServer.FailRequests("/android/a.ab", 1, 503);
+  mServer.CutBody("/android/a.ab", 1, 1);
+  Get("/version.txt?r=1");
+  Get("/android/a.ab");
+  Get("/android/a.ab?r=2");
+  Get("/missing");
+  Exchange("GARBAGE\r\n\r\n");  // not a request: neither logged nor counted
+  std::lock_guard lock(*mutex);
+  EXPECT_EQ(*lines, (std::vector<std::string>{"GET /version.txt?r=1 200", "GET /android/a.ab 503",
+                                               "GET /android/a.ab?r=2 200", "GET /missing 404"}));
+  EXPECT_EQ(mServer.requestLog().size(), 4u);
+}
+
+TEST_F(ServerTest, HandlerAnswersCanBeHeld) {
+  mServer.SetPostHandler("/verify", [](const std::string& body, const std::string&) {
+    return hostserve::Response{200, "ok:" + body};
+  });
+  mServer.HoldBody("/verify", 1, 3, std::chrono::milliseconds(-1));
+  RawClient client(mPort);
+  client.Send("POST /verify HTTP/1.1\r\nContent-Length: 2\r\nConnection: close\r\n\r\nhi");
+  EXPECT_NE(client.ReadUntil("\r\n\r\nok:").find("Content-Length: 5\r\n"), std::string::npos);
+  for (int i = 0; i < 10'000'000 && mServer.HeldCount() != 1; ++i) std::this_thread::yield();
+  ASSERT_EQ(mServer.HeldCount(), 1u);
+  mServer.ReleaseHeld();
+  EXPECT_EQ(mServer.HeldCount(), 0u);
+  EXPECT_EQ(client.ReadToEnd(), "hi");
+}
+
+TEST_F(ServerTest, ManyOpenConnectionsAreServedAtOnce) {
+  // Each client keeps its connection open after its answer.
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 24; ++i) {
+    clients.push_back(std::make_unique<RawClient>(mPort));
+    clients.back()->Send("GET /android/a.ab HTTP/1.1\r\nHost: x\r\n\r\n");
+  }
+  for (auto& client : clients) EXPECT_NE(client->ReadUntil("AAAA").find("AAAA"), std::string::npos);
+  EXPECT_EQ(Body(Get("/version.txt")), "a.ab|0123|4\n");
+  mServer.Stop();  // with every one of them still open
+  for (auto& client : clients) EXPECT_EQ(client->ReadToEnd(), "");
 }
 
 TEST_F(ServerTest, StartsStopsAndRestarts) {

@@ -1,33 +1,41 @@
 #include "serve/server.h"
 
 #include <fcntl.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <asio.hpp>
-#include <cerrno>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/io/path_safety.h"
+#include "serve/connection_threads.h"
+#include "serve/socket_stream.h"
 
 namespace hostserve {
 namespace {
 
-using asio::ip::tcp;
-
-constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
 constexpr std::size_t kFileChunk = 256 * 1024;
+constexpr std::chrono::seconds kIoTimeout{30};
+constexpr std::chrono::seconds kIdleTimeout{60};
+constexpr const char* kText = "text/plain; charset=utf-8";
+// Any path, new lines included: the routes only pass every request on to Answer.
+constexpr const char* kAnyPath = R"([\s\S]*)";
 
 struct Fault {
   enum class Kind { Fail, Cut, Wrong, Hold };
@@ -37,20 +45,6 @@ struct Fault {
   std::size_t bytes = 0;
   std::string body;
   std::chrono::milliseconds delay{-1};  // Hold: negative waits for ReleaseHeld
-};
-
-struct Request {
-  std::string method;
-  std::string target;
-  std::string path;  // decoded, without query
-  int minorVersion = 1;
-  std::unordered_map<std::string, std::string> headers;  // lower-case names
-  std::string body;
-
-  const std::string* Header(const std::string& name) const {
-    auto it = headers.find(name);
-    return it == headers.end() ? nullptr : &it->second;
-  }
 };
 
 const char* Reason(int status) {
@@ -80,16 +74,12 @@ const char* Reason(int status) {
   }
 }
 
+std::string StatusText(int status) { return std::to_string(status) + " " + Reason(status) + "\n"; }
+
 std::string ToLower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
 }
 
 int HexValue(char c) {
@@ -117,55 +107,15 @@ std::optional<std::string> PercentDecode(std::string_view text) {
   return out;
 }
 
-// Parses the request line and headers (the block ends with an empty line). Returns 0
-// or the status to answer with.
-int ParseHead(std::string_view head, Request& request) {
-  std::size_t lineEnd = head.find("\r\n");
-  if (lineEnd == std::string_view::npos) return 400;
-  std::string_view line = head.substr(0, lineEnd);
-  std::size_t firstSpace = line.find(' ');
-  std::size_t lastSpace = line.rfind(' ');
-  if (firstSpace == std::string_view::npos || lastSpace == firstSpace) return 400;
-  request.method = std::string(line.substr(0, firstSpace));
-  request.target = std::string(line.substr(firstSpace + 1, lastSpace - firstSpace - 1));
-  std::string_view version = line.substr(lastSpace + 1);
-  if (version == "HTTP/1.1") {
-    request.minorVersion = 1;
-  } else if (version == "HTTP/1.0") {
-    request.minorVersion = 0;
-  } else {
-    return 400;
-  }
-  if (request.method.empty() || request.target.empty() || request.target.front() != '/') return 400;
-
-  std::string_view rawPath(request.target);
-  std::size_t query = rawPath.find_first_of("?#");
-  if (query != std::string_view::npos) rawPath = rawPath.substr(0, query);
-  auto decoded = PercentDecode(rawPath);
-  if (!decoded) return 400;
-  request.path = std::move(*decoded);
-
-  std::size_t pos = lineEnd + 2;
-  while (pos < head.size()) {
-    std::size_t end = head.find("\r\n", pos);
-    if (end == std::string_view::npos) end = head.size();
-    std::string_view header = head.substr(pos, end - pos);
-    pos = end + 2;
-    if (header.empty()) break;
-    std::size_t colon = header.find(':');
-    if (colon == std::string_view::npos || colon == 0) return 400;
-    std::string name = ToLower(header.substr(0, colon));
-    std::string value(TrimBlanks(header.substr(colon + 1)));
-    auto [it, inserted] = request.headers.emplace(name, value);
-    if (!inserted) it->second += ", " + value;
-  }
-  return 0;
+// The decoded path of a request target, without query or fragment.
+std::optional<std::string> PathOf(std::string_view target) {
+  std::size_t query = target.find_first_of("?#");
+  return PercentDecode(query == std::string_view::npos ? target : target.substr(0, query));
 }
 
-bool WantsKeepAlive(const Request& request) {
-  const std::string* connection = request.Header("connection");
-  std::string value = connection != nullptr ? ToLower(*connection) : std::string();
-  if (request.minorVersion == 0) return value.find("keep-alive") != std::string::npos;
+bool WantsKeepAlive(const httplib::Request& request) {
+  std::string value = ToLower(request.get_header_value("Connection"));
+  if (request.version == "HTTP/1.0") return value.find("keep-alive") != std::string::npos;
   return value.find("close") == std::string::npos;
 }
 
@@ -180,16 +130,6 @@ std::string ContentTypeFor(const std::filesystem::path& file) {
   return it != kTypes.end() ? it->second : "application/octet-stream";
 }
 
-std::string HeadBlock(int status, std::string_view contentType, uint64_t length, bool keepAlive) {
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
-  head += "Server: hostserve\r\n";
-  head += "Content-Type: " + std::string(contentType) + "\r\n";
-  head += "Content-Length: " + std::to_string(length) + "\r\n";
-  head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-  head += "\r\n";
-  return head;
-}
-
 bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {
   auto [rootEnd, pathIt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
   return rootEnd == root.end();
@@ -197,12 +137,26 @@ bool IsInside(const std::filesystem::path& root, const std::filesystem::path& pa
 
 struct FileHandle {
   int fd = -1;
+  explicit FileHandle(int descriptor) : fd(descriptor) {}
   ~FileHandle() {
     if (fd >= 0) ::close(fd);
   }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
 };
 
+// What the connection on this thread knows about the request being answered. The
+// library answers a request on the thread that reads it, so handlers find it here.
+struct Exchange {
+  SocketStream* stream = nullptr;
+  bool arrived = false;     // taken in by Answer (logged, faults applied)
+  bool closeAfter = false;  // the connection ends once this answer is out
+};
+thread_local Exchange* tExchange = nullptr;
+
 }  // namespace
+
+class HttpServer;
 
 struct Server::State {
   mutable std::mutex mutex;
@@ -210,15 +164,22 @@ struct Server::State {
   std::map<std::string, std::deque<Fault>, std::less<>> faults;
   std::vector<LoggedRequest> log;
   std::function<void(const std::string&)> accessLog;
-  std::vector<std::shared_ptr<asio::steady_timer>> held;
+  // Answers waiting in a hold; each flag is set when ReleaseHeld lets that one go.
+  std::vector<bool*> held;
+  std::condition_variable heldWake;
+  std::atomic<bool> stopping{false};
+
+  // Sockets of open connections, so Stop can end them.
+  std::mutex connectionMutex;
+  std::unordered_set<int> connections;
 
   std::mutex lifecycle;
   std::filesystem::path root;
-  std::unique_ptr<asio::io_context> io;
-  std::unique_ptr<tcp::acceptor> acceptor;
+  std::unique_ptr<HttpServer> http;
   std::thread thread;
-  uint16_t port = 0;
-  bool running = false;
+  std::atomic<uint16_t> port{0};
+  std::atomic<bool> running{false};
+  std::atomic<bool> listenEnded{false};
 
   void AddFault(std::string path, Fault fault) {
     if (fault.remaining <= 0) return;
@@ -227,10 +188,10 @@ struct Server::State {
   }
 
   // Records the request and takes the fault due for it, if any.
-  std::optional<Fault> Arrive(const Request& request) {
+  std::optional<Fault> Arrive(const httplib::Request& request, const std::string& path) {
     std::lock_guard lock(mutex);
     log.push_back({request.method, request.target});
-    auto it = faults.find(request.path);
+    auto it = faults.find(path);
     if (it == faults.end() || it->second.empty()) return std::nullopt;
     Fault fault = it->second.front();
     if (--it->second.front().remaining <= 0) it->second.pop_front();
@@ -244,13 +205,29 @@ struct Server::State {
     return it->second;
   }
 
-  void Access(const Request& request, int status) {
+  void Access(const httplib::Request& request, int status) {
     std::function<void(const std::string&)> sink;
     {
       std::lock_guard lock(mutex);
       sink = accessLog;
     }
     if (sink) sink(request.method + " " + request.target + " " + std::to_string(status));
+  }
+
+  // Waits until ReleaseHeld, the delay (when not negative) or Stop. False on Stop.
+  bool Hold(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mutex);
+    if (stopping) return false;
+    bool released = false;
+    held.push_back(&released);
+    auto done = [&] { return released || stopping; };
+    if (delay.count() >= 0) {
+      heldWake.wait_for(lock, delay, done);
+    } else {
+      heldWake.wait(lock, done);
+    }
+    std::erase(held, &released);
+    return !stopping;
   }
 
   // Regular file under the root for a decoded request path, or nullopt.
@@ -263,231 +240,234 @@ struct Server::State {
     if (ec || !IsInside(root, full) || !std::filesystem::is_regular_file(full, ec)) return std::nullopt;
     return full;
   }
+
+  void Answer(const httplib::Request& request, httplib::Response& response);
+  httplib::Server::HandlerResponse Screen(const httplib::Request& request, httplib::Response& response);
+  void FinishHead(const httplib::Request& request, httplib::Response& response);
+  bool Serve(HttpServer& server, int fd);
 };
 
 namespace {
 
-using Socket = tcp::socket;
-using asio::use_awaitable;
+// A body to send through a content provider: a file read as it goes, or text in memory.
+struct BodySource {
+  std::shared_ptr<FileHandle> file;
+  std::shared_ptr<const std::string> text;
+  std::size_t length = 0;
+};
 
-// Callers pass named values only: GCC 12 mishandles temporaries (and "?:" on them)
-// inside a co_await expression.
-asio::awaitable<void> WriteAll(Socket& socket, std::string_view head, std::string_view body) {
-  std::array<asio::const_buffer, 2> buffers{asio::buffer(head), asio::buffer(body)};
-  co_await asio::async_write(socket, buffers, use_awaitable);
-}
-
-// Waits out a hold: a timer that ReleaseHeld (or its delay) ends.
-asio::awaitable<void> Hold(Server::State& state, std::chrono::milliseconds delay) {
-  auto timer = std::make_shared<asio::steady_timer>(co_await asio::this_coro::executor);
-  if (delay.count() >= 0)
-    timer->expires_after(delay);
-  else
-    timer->expires_at(asio::steady_timer::time_point::max());
-  {
-    std::lock_guard lock(state.mutex);
-    state.held.push_back(timer);
-  }
-  asio::error_code ec;
-  co_await timer->async_wait(asio::redirect_error(use_awaitable, ec));
-  std::lock_guard lock(state.mutex);
-  std::erase(state.held, timer);
-}
-
-// Sends head and body, holding after `holdAt` body bytes when a hold is due.
-asio::awaitable<void> WriteHeld(Socket& socket, Server::State& state, std::string_view head, std::string_view body,
-                                const std::optional<Fault>& fault) {
-  if (!fault || fault->kind != Fault::Kind::Hold) {
-    co_await WriteAll(socket, head, body);
-    co_return;
-  }
-  std::size_t first = std::min(fault->bytes, body.size());
-  std::string_view before = body.substr(0, first);
-  std::string_view after = body.substr(first);
-  std::string_view none;
-  co_await WriteAll(socket, head, before);
-  co_await Hold(state, fault->delay);
-  co_await WriteAll(socket, none, after);
-}
-
-// Answers one request. Returns whether the connection stays open.
-asio::awaitable<bool> Respond(Socket& socket, Server::State& state, Request& request) {
-  std::optional<Fault> fault = state.Arrive(request);
-  bool keepAlive = WantsKeepAlive(request);
-  bool head = request.method == "HEAD";
-
-  if (fault && fault->kind == Fault::Kind::Fail) {
-    std::string body = std::to_string(fault->status) + " " + Reason(fault->status) + "\n";
-    std::string block = HeadBlock(fault->status, "text/plain; charset=utf-8", body.size(), keepAlive);
-    std::string_view payload = head ? std::string_view() : std::string_view(body);
-    co_await WriteAll(socket, block, payload);
-    state.Access(request, fault->status);
-    co_return keepAlive;
-  }
-  if (fault && fault->kind == Fault::Kind::Wrong) {
-    std::string block = HeadBlock(200, "application/octet-stream", fault->body.size(), keepAlive);
-    std::string_view payload = head ? std::string_view() : std::string_view(fault->body);
-    co_await WriteAll(socket, block, payload);
-    state.Access(request, 200);
-    co_return keepAlive;
-  }
-
-  // Answers held in memory: handler results and errors.
-  std::optional<Response> answer;
-  std::optional<std::filesystem::path> file;
-  if (request.method == "POST") {
-    if (auto handler = state.HandlerFor(request.path)) {
-      const std::string* type = request.Header("content-type");
-      try {
-        answer = (*handler)(request.body, type != nullptr ? *type : std::string());
-      } catch (const std::exception& e) {
-        answer = Response{500, std::string("handler failed: ") + e.what() + "\n"};
-      }
-    } else {
-      answer = Response{404, "404 Not Found\n"};
+// Sends `source`, holding after `holdAt` bytes and stopping (which closes the
+// connection) at `cutAt`, when those are given.
+httplib::ContentProvider MakeProvider(Server::State* state, BodySource source, std::optional<std::size_t> cutAt,
+                                      std::optional<std::size_t> holdAt, std::chrono::milliseconds delay) {
+  auto chunk = std::make_shared<std::string>();
+  return [=, held = false](std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
+    if (holdAt && !held && offset == *holdAt) {
+      held = true;
+      // What was written so far reaches the client before the wait.
+      if (tExchange != nullptr && !tExchange->stream->Flush()) return false;
+      if (!state->Hold(delay)) return false;
     }
-  } else if (request.method == "GET" || head) {
-    file = state.Resolve(request.path);
-    if (!file) answer = Response{404, "404 Not Found\n"};
-  } else {
-    answer = Response{405, "405 Method Not Allowed\n"};
-  }
-
-  if (answer) {
-    if (fault && fault->kind == Fault::Kind::Cut) {
-      std::size_t sent = std::min(fault->bytes, answer->body.size());
-      std::string block = HeadBlock(answer->status, answer->contentType, answer->body.size(), false);
-      std::string_view payload = std::string_view(answer->body).substr(0, sent);
-      co_await WriteAll(socket, block, payload);
-      state.Access(request, answer->status);
-      co_return false;
-    }
-    std::string block = HeadBlock(answer->status, answer->contentType, answer->body.size(), keepAlive);
-    std::string_view payload = head ? std::string_view() : std::string_view(answer->body);
-    co_await WriteHeld(socket, state, block, payload, fault);
-    state.Access(request, answer->status);
-    co_return keepAlive;
-  }
-
-  FileHandle handle;
-  handle.fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  if (handle.fd < 0 || ::fstat(handle.fd, &info) != 0) {
-    std::string body = "404 Not Found\n";
-    std::string block = HeadBlock(404, "text/plain; charset=utf-8", body.size(), keepAlive);
-    std::string_view payload = head ? std::string_view() : std::string_view(body);
-    co_await WriteAll(socket, block, payload);
-    state.Access(request, 404);
-    co_return keepAlive;
-  }
-  auto length = static_cast<uint64_t>(info.st_size);
-  bool cut = fault && fault->kind == Fault::Kind::Cut;
-  uint64_t toSend = head ? 0 : (cut ? std::min<uint64_t>(fault->bytes, length) : length);
-  std::string headBlock = HeadBlock(200, ContentTypeFor(*file), length, keepAlive && !cut);
-  // A hold stops the body after this many bytes (none when no hold is due).
-  std::optional<uint64_t> holdAt;
-  if (fault && fault->kind == Fault::Kind::Hold && !head) holdAt = std::min<uint64_t>(fault->bytes, toSend);
-
-  std::string chunk;
-  chunk.resize(static_cast<std::size_t>(std::min<uint64_t>(toSend, kFileChunk)));
-  bool first = true;
-  uint64_t sent = 0;
-  while (first || toSend > 0) {
-    if (holdAt && sent == *holdAt) {
-      if (first) {
-        std::string_view none;
-        co_await WriteAll(socket, headBlock, none);
-        first = false;
-      }
-      co_await Hold(state, fault->delay);
-      holdAt.reset();
-      if (toSend == 0) break;
-    }
-    uint64_t limit = holdAt ? *holdAt - sent : toSend;
-    std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(limit, kFileChunk));
+    if (cutAt && offset >= *cutAt) return false;
+    std::size_t end = offset + length;
+    if (holdAt && !held) end = std::min(end, *holdAt);
+    if (cutAt) end = std::min(end, *cutAt);
+    std::size_t want = std::min(end - offset, kFileChunk);
+    if (source.text) return sink.write(source.text->data() + offset, want);
+    chunk->resize(std::max(chunk->size(), want));
     std::size_t got = 0;
     while (got < want) {
-      ssize_t n = ::read(handle.fd, chunk.data() + got, want - got);
+      ssize_t n = ::pread(source.file->fd, chunk->data() + got, want - got, static_cast<off_t>(offset + got));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+      // A file that shrank under us cannot keep the announced length.
+      if (n <= 0) return false;
       got += static_cast<std::size_t>(n);
     }
-    std::string_view block = first ? std::string_view(headBlock) : std::string_view();
-    std::string_view payload(chunk.data(), got);
-    co_await WriteAll(socket, block, payload);
-    // A file that shrank under us cannot keep the announced length.
-    if (got < want) co_return false;
-    first = false;
-    toSend -= got;
-    sent += got;
-  }
-  state.Access(request, 200);
-  co_return keepAlive && !cut;
+    return sink.write(chunk->data(), got);
+  };
 }
 
-asio::awaitable<void> Session(Socket socket, Server::State* state) {
-  std::string buffer;
-  try {
-    for (;;) {
-      auto incoming = asio::dynamic_buffer(buffer, kMaxHeaderBytes);
-      std::size_t headSize = co_await asio::async_read_until(socket, incoming, "\r\n\r\n", use_awaitable);
-      Request request;
-      int status = ParseHead(std::string_view(buffer).substr(0, headSize), request);
-      buffer.erase(0, headSize);
-      if (status == 0 && request.Header("transfer-encoding") != nullptr) status = 501;
-      std::size_t bodyLength = 0;
-      if (status == 0) {
-        if (const std::string* length = request.Header("content-length")) {
-          auto [end, ec] = std::from_chars(length->data(), length->data() + length->size(), bodyLength);
-          if (ec != std::errc() || end != length->data() + length->size()) status = 400;
-          else if (bodyLength > kMaxBodyBytes) status = 413;
-        }
-      }
-      if (status != 0) {
-        std::string body = std::to_string(status) + " " + Reason(status) + "\n";
-        std::string block = HeadBlock(status, "text/plain; charset=utf-8", body.size(), false);
-        co_await WriteAll(socket, block, body);
-        break;
-      }
-      if (bodyLength > buffer.size()) {
-        const std::string* expect = request.Header("expect");
-        if (expect != nullptr && ToLower(*expect) == "100-continue") {
-          std::string_view interim = "HTTP/1.1 100 Continue\r\n\r\n";
-          std::string_view none;
-          co_await WriteAll(socket, interim, none);
-        }
-        std::size_t have = buffer.size();
-        buffer.resize(bodyLength);
-        asio::mutable_buffer rest = asio::buffer(buffer.data() + have, bodyLength - have);
-        co_await asio::async_read(socket, rest, use_awaitable);
-      }
-      request.body = buffer.substr(0, bodyLength);
-      buffer.erase(0, bodyLength);
-      bool keepOpen = co_await Respond(socket, *state, request);
-      if (!keepOpen) break;
-    }
-  } catch (const std::exception&) {
-    // The client went away or sent something we cannot read; the connection ends.
+// Puts `source` into `response` with the fault that applies to it (a cut or a hold).
+void SetBody(Server::State* state, httplib::Response& response, const std::string& contentType, BodySource source,
+             const std::optional<Fault>& fault) {
+  std::optional<std::size_t> cutAt, holdAt;
+  if (fault && fault->kind == Fault::Kind::Cut) {
+    cutAt = std::min(fault->bytes, source.length);
+    if (tExchange != nullptr) tExchange->closeAfter = true;
   }
-  asio::error_code ignored;
-  socket.shutdown(tcp::socket::shutdown_send, ignored);
-  socket.close(ignored);
-}
-
-asio::awaitable<void> AcceptLoop(tcp::acceptor& acceptor, Server::State* state) {
-  for (;;) {
-    asio::error_code ec;
-    Socket socket = co_await acceptor.async_accept(asio::redirect_error(use_awaitable, ec));
-    if (ec) {
-      if (!acceptor.is_open()) co_return;
-      continue;
-    }
-    socket.set_option(tcp::no_delay(true), ec);
-    asio::co_spawn(acceptor.get_executor(), Session(std::move(socket), state), asio::detached);
+  if (fault && fault->kind == Fault::Kind::Hold) holdAt = std::min(fault->bytes, source.length);
+  if (source.length == 0 || (!cutAt && !holdAt && source.text)) {
+    // Text without a cut or hold goes as it is. The library takes a provider only for
+    // a body of at least one byte, so an empty body is held before its head instead.
+    if (holdAt) state->Hold(fault->delay);
+    response.set_content(source.text ? *source.text : std::string(), contentType);
+    return;
   }
+  std::size_t length = source.length;
+  response.set_content_provider(length, contentType,
+                                MakeProvider(state, std::move(source), cutAt, holdAt, fault ? fault->delay
+                                                                                            : std::chrono::milliseconds(-1)));
 }
 
 }  // namespace
+
+// Refuses what the library lets through but this server does not take. Answers here
+// close the connection: the body of the request may not have been read.
+httplib::Server::HandlerResponse Server::State::Screen(const httplib::Request& request, httplib::Response& response) {
+  int status = 0;
+  if (tExchange != nullptr && tExchange->stream->badHead()) {
+    status = 400;
+  } else if (request.target.empty() || request.target.front() != '/' || !PathOf(request.target)) {
+    status = 400;
+  } else if (request.has_header("Transfer-Encoding")) {
+    status = 501;
+  } else if (request.has_header("Content-Length")) {
+    const std::string length = request.get_header_value("Content-Length");
+    std::size_t value = 0;
+    auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
+    if (length.empty() || ec != std::errc() || end != length.data() + length.size()) {
+      status = 400;
+    } else if (value > kMaxBodyBytes) {
+      status = 413;
+    }
+  }
+  if (status != 0) {
+    response.status = status;
+    response.set_content(StatusText(status), kText);
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  // Methods without a route of their own in the library.
+  if (request.method == "CONNECT" || request.method == "TRACE" || request.method == "PRI") {
+    if (tExchange != nullptr) tExchange->closeAfter = true;
+    Answer(request, response);
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  // A GET without a body needs nothing more read: answered here, past the route lookup.
+  if ((request.method == "GET" || request.method == "HEAD") && !request.has_header("Content-Length")) {
+    Answer(request, response);
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
+}
+
+void Server::State::Answer(const httplib::Request& request, httplib::Response& response) {
+  const std::string path = PathOf(request.target).value_or(std::string());
+  if (tExchange != nullptr) tExchange->arrived = true;
+  std::optional<Fault> fault = Arrive(request, path);
+
+  if (fault && fault->kind == Fault::Kind::Fail) {
+    response.status = fault->status;
+    response.set_content(StatusText(fault->status), kText);
+    return;
+  }
+  if (fault && fault->kind == Fault::Kind::Wrong) {
+    response.status = 200;
+    response.set_content(fault->body, "application/octet-stream");
+    return;
+  }
+
+  std::optional<hostserve::Response> answer;
+  std::optional<std::filesystem::path> file;
+  if (request.method == "POST") {
+    if (auto handler = HandlerFor(path)) {
+      try {
+        answer = (*handler)(request.body, request.get_header_value("Content-Type"));
+      } catch (const std::exception& e) {
+        answer = hostserve::Response{500, std::string("handler failed: ") + e.what() + "\n"};
+      } catch (...) {
+        answer = hostserve::Response{500, "handler failed\n"};
+      }
+    } else {
+      answer = hostserve::Response{404, StatusText(404)};
+    }
+  } else if (request.method == "GET" || request.method == "HEAD") {
+    file = Resolve(path);
+    if (!file) answer = hostserve::Response{404, StatusText(404)};
+  } else {
+    answer = hostserve::Response{405, StatusText(405)};
+  }
+
+  if (answer) {
+    response.status = answer->status;
+    std::size_t length = answer->body.size();
+    BodySource source{nullptr, std::make_shared<const std::string>(std::move(answer->body)), length};
+    SetBody(this, response, answer->contentType, std::move(source), fault);
+    return;
+  }
+
+  auto handle = std::make_shared<FileHandle>(::open(file->c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (handle->fd < 0 || ::fstat(handle->fd, &info) != 0) {
+    response.status = 404;
+    response.set_content(StatusText(404), kText);
+    return;
+  }
+  response.status = 200;
+  BodySource source{std::move(handle), nullptr, static_cast<std::size_t>(info.st_size)};
+  SetBody(this, response, ContentTypeFor(*file), std::move(source), fault);
+}
+
+// Last look at every answer before its head goes out, the library's own errors included.
+void Server::State::FinishHead(const httplib::Request& request, httplib::Response& response) {
+  bool keepAlive = tExchange != nullptr && tExchange->arrived && !tExchange->closeAfter && WantsKeepAlive(request);
+  if (tExchange != nullptr && !keepAlive) tExchange->closeAfter = true;
+  // Ranges are not offered: every answer is the whole body.
+  response.headers.erase("Accept-Ranges");
+  response.headers.erase("Keep-Alive");
+  response.headers.erase("Connection");
+  response.set_header("Connection", keepAlive ? "keep-alive" : "close");
+}
+
+// The library's server with this server's connection loop in place of its own.
+class HttpServer final : public httplib::Server {
+ public:
+  explicit HttpServer(hostserve::Server::State& state) : mState(state) {}
+
+  bool Process(httplib::Stream& stream, const std::function<void(httplib::Request&)>& setup) {
+    bool closedByClient = false;
+    return process_request(stream, false, closedByClient, setup);
+  }
+  // The library listens with a short backlog; a burst of connections should not wait.
+  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override { return mState.Serve(*this, sock); }
+
+  hostserve::Server::State& mState;
+};
+
+// Answers the requests of one connection until it closes, fails or the server stops.
+bool Server::State::Serve(HttpServer& server, int fd) {
+  {
+    std::lock_guard lock(connectionMutex);
+    if (stopping) {
+      ::close(fd);
+      return false;
+    }
+    connections.insert(fd);
+  }
+  int yes = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  SocketStream stream(fd, kIoTimeout);
+  auto wholeBody = [](httplib::Request& request) { request.ranges.clear(); };
+  bool ok = true;
+  while (stream.WaitForRequest(kIdleTimeout)) {
+    Exchange exchange;
+    exchange.stream = &stream;
+    tExchange = &exchange;
+    stream.BeginRequest();
+    ok = server.Process(stream, wholeBody);
+    tExchange = nullptr;
+    if (!stream.Flush() || !ok || exchange.closeAfter || stopping) break;
+  }
+  {
+    std::lock_guard lock(connectionMutex);
+    connections.erase(fd);
+  }
+  ::shutdown(fd, SHUT_WR);
+  ::close(fd);
+  return ok;
+}
 
 Server::Server() : mState(std::make_shared<State>()) {}
 
@@ -501,51 +481,78 @@ uint16_t Server::Start(const std::filesystem::path& root, uint16_t port) {
     throw std::runtime_error("hostserve: not a folder: " + root.string());
   }
   mState->root = std::filesystem::canonical(root);
-  auto io = std::make_unique<asio::io_context>(1);
-  auto acceptor = std::make_unique<tcp::acceptor>(*io);
-  tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
-  asio::error_code ec;
-  acceptor->open(endpoint.protocol(), ec);
-  if (!ec) acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
-  if (!ec) acceptor->bind(endpoint, ec);
-  if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) throw std::runtime_error("hostserve: cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + ec.message());
-  mState->port = acceptor->local_endpoint().port();
-  asio::co_spawn(*io, AcceptLoop(*acceptor, mState.get()), asio::detached);
-  mState->io = std::move(io);
-  mState->acceptor = std::move(acceptor);
+
+  State* state = mState.get();
+  auto http = std::make_unique<HttpServer>(*state);
+  // The library's default also shares the port with other sockets; a port in use must fail.
+  http->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  http->new_task_queue = [] { return new ConnectionThreads(); };
+  http->set_default_headers({{"Server", "hostserve"}});
+  http->set_payload_max_length(kMaxBodyBytes);
+  http->set_pre_routing_handler([state](const httplib::Request& request, httplib::Response& response) {
+    return state->Screen(request, response);
+  });
+  auto answer = [state](const httplib::Request& request, httplib::Response& response) {
+    state->Answer(request, response);
+  };
+  http->Get(kAnyPath, answer);  // HEAD too
+  http->Post(kAnyPath, answer);
+  http->Put(kAnyPath, answer);
+  http->Patch(kAnyPath, answer);
+  http->Delete(kAnyPath, answer);
+  http->Options(kAnyPath, answer);
+  http->set_post_routing_handler([state](const httplib::Request& request, httplib::Response& response) {
+    state->FinishHead(request, response);
+  });
+  http->set_logger([state](const httplib::Request& request, const httplib::Response& response) {
+    if (tExchange != nullptr && tExchange->arrived) state->Access(request, response.status);
+  });
+
+  int bound = port;
+  bool ok = port == 0 ? (bound = http->bind_to_any_port("127.0.0.1")) > 0 : http->bind_to_port("127.0.0.1", port);
+  if (!ok) throw std::runtime_error("hostserve: cannot listen on 127.0.0.1:" + std::to_string(port));
+  http->WidenBacklog();
+
+  mState->stopping = false;
+  mState->port = static_cast<uint16_t>(bound);
+  mState->listenEnded = false;
+  mState->thread = std::thread([server = http.get(), state] {
+    server->listen_after_bind();
+    state->listenEnded = true;
+  });
+  // Stop only reaches a server whose loop has begun.
+  while (!http->is_running() && !mState->listenEnded) std::this_thread::yield();
+  mState->http = std::move(http);
   mState->running = true;
-  mState->thread = std::thread([io = mState->io.get()] { io->run(); });
   return mState->port;
 }
 
 void Server::Stop() {
   std::lock_guard life(mState->lifecycle);
   if (!mState->running) return;
-  mState->io->stop();
-  mState->thread.join();
   {
-    // The timers belong to the context's sessions and go with them.
     std::lock_guard lock(mState->mutex);
+    mState->stopping = true;
     mState->held.clear();
   }
-  asio::error_code ignored;
-  mState->acceptor->close(ignored);
-  mState->acceptor.reset();
-  // Destroying the context ends every open session and closes its socket.
-  mState->io.reset();
+  mState->heldWake.notify_all();
+  {
+    // Idle keep-alive connections and answers still being written end now.
+    std::lock_guard lock(mState->connectionMutex);
+    for (int fd : mState->connections) ::shutdown(fd, SHUT_RDWR);
+  }
+  mState->http->stop();
+  mState->thread.join();
+  mState->http.reset();
   mState->running = false;
 }
 
-bool Server::isRunning() const {
-  std::lock_guard life(mState->lifecycle);
-  return mState->running;
-}
+bool Server::isRunning() const { return mState->running; }
 
-uint16_t Server::port() const {
-  std::lock_guard life(mState->lifecycle);
-  return mState->port;
-}
+uint16_t Server::port() const { return mState->port; }
 
 std::string Server::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
 
@@ -573,13 +580,12 @@ void Server::HoldBody(std::string path, int count, std::size_t afterBytes, std::
 }
 
 void Server::ReleaseHeld() {
-  std::vector<std::shared_ptr<asio::steady_timer>> timers;
   {
     std::lock_guard lock(mState->mutex);
-    timers.swap(mState->held);
+    for (bool* released : mState->held) *released = true;
+    mState->held.clear();
   }
-  // Timers are touched on the server's thread only.
-  for (auto& timer : timers) asio::post(timer->get_executor(), [timer] { timer->cancel(); });
+  mState->heldWake.notify_all();
 }
 
 std::size_t Server::HeldCount() const {
@@ -601,10 +607,7 @@ std::size_t Server::RequestCount(std::string_view path) const {
   std::lock_guard lock(mState->mutex);
   std::size_t count = 0;
   for (const auto& entry : mState->log) {
-    std::string_view target(entry.target);
-    std::size_t query = target.find_first_of("?#");
-    std::string_view raw = query == std::string_view::npos ? target : target.substr(0, query);
-    auto decoded = PercentDecode(raw);
+    auto decoded = PathOf(entry.target);
     if (decoded && *decoded == path) ++count;
   }
   return count;
