@@ -123,6 +123,9 @@ std::optional<std::string> AssetBundleNaming::BundleName(const AssetConfigMap& c
       default: return std::nullopt;
     }
   }
+  // A path that starts with "." under a per-asset key has no name before its extension:
+  // no bundle, rather than one called ".ab".
+  if (name.empty()) return std::nullopt;
   return Lower(std::move(name)) + ".ab";
 }
 

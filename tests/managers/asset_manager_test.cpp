@@ -123,6 +123,13 @@ TEST_F(AssetManagerTest, NamingRule) {
   }
 }
 
+TEST(AssetBundleNaming, APathWithNoNameBeforeItsExtensionHasNoBundle) {
+  AssetConfigParse parsed = AssetBundleNaming::ParseConfig("./|2\n.hidden|2");
+  EXPECT_EQ(AssetBundleNaming::BundleName(parsed.config, ".//"), std::nullopt);
+  EXPECT_EQ(AssetBundleNaming::BundleName(parsed.config, ".hidden/a.png"), std::nullopt);
+  EXPECT_EQ(AssetBundleNaming::BundleName(parsed.config, ".hidden"), std::nullopt);
+}
+
 TEST_F(AssetManagerTest, NamesAreMemoisedByLowerCasedPathButFailuresAreNot) {
   WriteConfig(kConfig);
   AssetManager* assets = Make();
