@@ -1,12 +1,4 @@
 // Texture decoding, text assets, materials and built-in resources.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +11,7 @@
 #include "engine/assets/texture.h"
 #include "engine/core/scene_loader.h"
 #include "engine/io/file_util.h"
+#include "support/image_encoding.h"
 
 namespace engine {
 namespace {
@@ -46,15 +39,7 @@ namespace {
 std::vector<uint8_t> MakeJpeg(int width, int height) {
   std::vector<uint8_t> rgb(static_cast<size_t>(width * height * 3));
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
-  std::vector<uint8_t> out;
-  stbi_write_jpg_to_func(
-      [](void* context, void* data, int size) {
-        auto* bytes = static_cast<uint8_t*>(data);
-        static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(), bytes,
-                                                             bytes + size);
-      },
-      &out, width, height, 3, rgb.data(), 90);
-  return out;
+  return testing_support::EncodeJpeg(width, height, rgb);
 }
 
 }  // namespace

@@ -9,29 +9,15 @@
 #include "engine/ui/raw_image.h"
 #include "platform/platform_fixture.h"
 #include "serve/server.h"
+#include "support/image_encoding.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace host {
 namespace {
 
 // A PNG file of w by h opaque texels.
 std::vector<uint8_t> Png(int w, int h) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(w * h * 3), 200);
-  std::vector<uint8_t> out;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-        bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &out, w, h, 3, rgb.data(), w * 3);
-  return out;
+  return testing_support::EncodePng(w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 3), 200));
 }
 
 class UIStreamImageTest : public platform_test::PlatformTest {
