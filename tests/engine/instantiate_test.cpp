@@ -11,6 +11,7 @@
 #include "engine/assets/sprite.h"
 #include "engine/assets/texture.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/ui/image.h"
 #include "engine/world/sprite_renderer.h"
@@ -25,6 +26,8 @@ class AssetHolder : public Behaviour {
   Ref<Sprite> sprite;
   std::vector<Ref<Texture>> textures;
   Ref<SceneObject> target;
+  std::vector<Ref<SceneObject>> targets;
+  Ref<Transform> place;
   Ref<AssetHolder> peer;
   Ref<SpriteRenderer> renderer() const { return mRenderer; }
   void set_renderer(Ref<SpriteRenderer> r) { mRenderer = std::move(r); }
@@ -37,6 +40,8 @@ HOST_REGISTER_COMPONENT(AssetHolder, "TestAssetHolder",
                         .Field("sprite", &AssetHolder::sprite)
                             .Field("textures", &AssetHolder::textures)
                             .Field("target", &AssetHolder::target)
+                            .Field("targets", &AssetHolder::targets)
+                            .Field("place", &AssetHolder::place)
                             .Field("peer", &AssetHolder::peer)
                             .Property("renderer", &AssetHolder::renderer, &AssetHolder::set_renderer));
 
@@ -148,6 +153,92 @@ TEST_F(InstantiateTest, ReferencesIntoTheTreeMoveToTheCopyAndOutsideOnesStay) {
   SceneObject* childCopy = Instantiate(child);
   EXPECT_EQ(childCopy->GetComponent<AssetHolder>()->peer.Get(), rootHolder);
   EXPECT_EQ(childCopy->GetComponent<AssetHolder>()->target.Get(), outside);
+}
+
+// Where the rows of a list (or the slots of a pool) share names, a reference names one of
+// them by position, not by path or by type.
+TEST_F(InstantiateTest, ReferencesAmongSameNamedSiblingsAndSameTypedComponentsLandExactly) {
+  SceneObject* original = SceneObject::Create("List");
+  auto* listHolder = original->AddComponent<AssetHolder>();
+  SceneObject* firstRow = SceneObject::Create("Row", original->transform());
+  SceneObject* secondRow = SceneObject::Create("Row", original->transform());
+  SceneObject::Create("Label", firstRow->transform());
+  SceneObject* secondLabel = SceneObject::Create("Label", secondRow->transform());
+  firstRow->AddComponent<SpriteRenderer>();
+  secondRow->AddComponent<SpriteRenderer>();
+  auto* wantedRenderer = secondRow->AddComponent<SpriteRenderer>();
+  auto* rowHolder = secondRow->AddComponent<AssetHolder>();
+  auto* wantedHolder = secondRow->AddComponent<AssetHolder>();
+  listHolder->target = secondRow;
+  listHolder->targets = {secondLabel, firstRow, nullptr, secondRow, original};
+  listHolder->peer = wantedHolder;
+  listHolder->place = secondLabel->transform();
+  listHolder->set_renderer(wantedRenderer);
+  rowHolder->peer = rowHolder;
+  rowHolder->target = secondLabel;
+  wantedHolder->peer = listHolder;
+  // The last renderer of the first row is on its way out: not copied, so not stood in for.
+  auto* leaving = firstRow->AddComponent<SpriteRenderer>();
+  rowHolder->set_renderer(leaving);
+  Destroy(leaving);
+
+  auto expectExact = [](SceneObject* copy) {
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->transform()->children().size(), 2u);
+    SceneObject* first = copy->transform()->GetChild(0)->sceneObject();
+    SceneObject* second = copy->transform()->GetChild(1)->sceneObject();
+    ASSERT_EQ(second->transform()->children().size(), 1u);
+    SceneObject* label = second->transform()->GetChild(0)->sceneObject();
+    auto renderers = second->GetComponents<SpriteRenderer>();
+    auto holders = second->GetComponents<AssetHolder>();
+    ASSERT_EQ(renderers.size(), 2u);
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(first->GetComponents<SpriteRenderer>().size(), 1u);
+
+    auto* list = copy->GetComponent<AssetHolder>();
+    EXPECT_EQ(list->target.Get(), second);
+    ASSERT_EQ(list->targets.size(), 5u);
+    EXPECT_EQ(list->targets[0].Get(), label);
+    EXPECT_EQ(list->targets[1].Get(), first);
+    EXPECT_EQ(list->targets[2].Get(), nullptr);
+    EXPECT_EQ(list->targets[3].Get(), second);
+    EXPECT_EQ(list->targets[4].Get(), copy);
+    EXPECT_EQ(list->peer.Get(), holders[1]);
+    EXPECT_EQ(list->place.Get(), label->transform());
+    EXPECT_EQ(list->renderer().Get(), renderers[1]);
+    EXPECT_EQ(holders[0]->peer.Get(), holders[0]);
+    EXPECT_EQ(holders[0]->target.Get(), label);
+    EXPECT_EQ(holders[0]->renderer().Get(), nullptr);
+    EXPECT_EQ(holders[1]->peer.Get(), list);
+  };
+  SceneObject* copy = Instantiate(original);
+  {
+    SCOPED_TRACE("copy");
+    expectExact(copy);
+  }
+  {
+    SCOPED_TRACE("copy of the copy");
+    expectExact(Instantiate(copy));
+  }
+  // The original is untouched by being copied.
+  EXPECT_EQ(listHolder->peer.Get(), wantedHolder);
+  EXPECT_EQ(listHolder->targets[0].Get(), secondLabel);
+
+  // Files keep "/"-paths from the root.
+  Json saved = SaveObjectTree(original);
+  EXPECT_EQ(saved["components"][0]["target"], "Row");
+  EXPECT_EQ(saved["components"][0]["targets"], Json::parse(R"(["Row/Label", "Row", null, "Row", ""])"));
+  EXPECT_EQ(saved["components"][0]["peer"], "Row");
+}
+
+// Only a copy follows tree members by position: in a file, [index] is a bad field.
+TEST_F(InstantiateTest, TreeMemberValuesInAFileAreRefused) {
+  SceneObject* built = BuildObjectTree(Json::parse(R"({"name": "Root",
+      "components": [{"type": "TestAssetHolder", "target": [0]}], "children": [{"name": "Child"}]})"),
+                                       nullptr);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->GetComponent<AssetHolder>()->target.Get(), nullptr);
+  EXPECT_EQ(log.Count("Bad fields of TestAssetHolder on Root"), 1);
 }
 
 TEST_F(InstantiateTest, NullAndDestroyedAssetsStayNull) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
+#include "engine/assets/asset_references.h"
+#include "engine/assets/sprite.h"
+#include "engine/assets/texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/world/grid.h"
@@ -84,6 +90,74 @@ TEST_F(TileMapTest, TilesLoadFromSceneDataAndSkipMalformedEntries) {
   EXPECT_EQ(log.Count("TileMap Blocks: tile entry"), 4);
   EXPECT_EQ(SaveObjectTree(o)["components"][0]["tiles"],
             Json::parse(R"([{"x": 2, "y": -1, "name": "rock"}, {"x": 0, "y": 0, "name": "wall"}])"));
+}
+
+// Sprites made here; the resolver knows only the ones published by name.
+class TileMapSpriteTest : public testing_support::EngineTest {
+ protected:
+  TileMapSpriteTest() {
+    LoadContext::SetAssetResolver([this](const std::string& type, const std::string& name) -> Object* {
+      auto it = published.find(name);
+      return type == "Sprite" && it != published.end() ? it->second : nullptr;
+    });
+  }
+  ~TileMapSpriteTest() override { LoadContext::SetAssetResolver(&ResolveAssetReference); }
+
+  Sprite* MakeSprite(const std::string& name) {
+    auto& texture = textures.emplace_back(std::make_unique<Texture>(4, 4, TextureFormat::RGBA32, name));
+    return sprites
+        .emplace_back(std::make_unique<Sprite>(Ref<Texture>(texture.get()), Rect(0, 0, 4, 4), Vector2(0.5f, 0.5f),
+                                               100.0f, name))
+        .get();
+  }
+
+  std::vector<std::unique_ptr<Texture>> textures;
+  std::vector<std::unique_ptr<Sprite>> sprites;
+  std::map<std::string, Object*> published;
+};
+
+TEST_F(TileMapSpriteTest, CopiesHoldTheTileSpritesOfTheOriginal) {
+  Sprite* made = MakeSprite("");
+  Sprite* shadow = MakeSprite("wall");  // named like a published one, but another sprite
+  published["wall"] = MakeSprite("wall");
+  TileMap* map = MakeMap();
+  map->SetTile({0, 0}, Tile{"floor", made});
+  map->SetTile({1, 0, 2}, Tile{"wall", shadow});
+  map->SetTile({2, 0}, Tile{"gap", nullptr});
+
+  SceneObject* copy = Instantiate(map->sceneObject());
+  SceneObject* again = Instantiate(copy);
+  for (SceneObject* o : {copy, again}) {
+    TileMap* m = o->GetComponent<TileMap>();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->tileCount(), 3);
+    EXPECT_EQ(m->GetTile({0, 0})->sprite.Get(), made);
+    EXPECT_EQ(m->GetTile({0, 0})->name, "floor");
+    EXPECT_EQ(m->GetTile({1, 0, 2})->sprite.Get(), shadow);
+    EXPECT_EQ(m->GetTile({2, 0})->sprite.Get(), nullptr);
+  }
+  EXPECT_EQ(log.Count("tile entry"), 0);
+}
+
+TEST_F(TileMapSpriteTest, FilesSaveAndLoadTileSpritesByName) {
+  Sprite* wall = MakeSprite("wall");
+  published["wall"] = wall;
+  TileMap* map = MakeMap();
+  map->SetTile({0, 1}, Tile{"wall", MakeSprite("wall")});
+  map->SetTile({0, 0}, Tile{"floor", nullptr});
+  Json tiles = SaveObjectTree(map->sceneObject())["components"][0]["tiles"];
+  EXPECT_EQ(tiles, Json::parse(R"([{"x": 0, "y": 0, "name": "floor"}, {"x": 0, "y": 1, "name": "wall", "sprite": "wall"}])"));
+
+  // Read back, the name finds the published sprite; a number is no sprite name in a file.
+  tiles.push_back(Json::parse(R"({"x": 5, "y": 5, "sprite": 0})"));
+  Json tree = {{"name", "Built"}, {"components", Json::array({Json{{"type", "TileMap"}, {"tiles", tiles}}})}};
+  SceneObject* built = BuildObjectTree(tree, nullptr);
+  ASSERT_NE(built, nullptr);
+  TileMap* loaded = built->GetComponent<TileMap>();
+  ASSERT_EQ(loaded->tileCount(), 2);
+  EXPECT_EQ(loaded->GetTile({0, 1})->sprite.Get(), wall);
+  EXPECT_EQ(loaded->GetTile({0, 0})->sprite.Get(), nullptr);
+  EXPECT_EQ(log.Count("TileMap Built: tile entry 2 is not {x, y, name}; skipped"), 1);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 // Fields are read from and written to JSON. A reference to another object of the same tree
 // is stored as its "/"-path from the tree's root ("" is the root itself); references to
 // assets are stored by name and resolved through the asset resolver. A copy (Instantiate)
-// carries assets and objects outside the tree over as they are, through a CarriedObjects
-// table shared by its two contexts, so nothing is looked up again by name.
+// goes through a CarriedObjects table shared by its two contexts instead: references into
+// the tree name their targets by position, not path, and assets and objects outside the
+// tree are carried over as they are, so nothing is looked up again by name.
 #pragma once
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,9 +35,17 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-// Objects a copy keeps as they are: what the saved tree refers to outside itself (assets and
-// outside scene objects). Saving a copy records each one and writes its index as the field's
-// value; building the copy reads the object back by that index.
+// The side table of one copy (Instantiate), shared by its save and its build.
+//
+// Objects the copy keeps as they are (assets and outside scene objects) are carried: the
+// save records each one and writes its index as the field's value; the build reads the
+// object back by that index.
+//
+// Objects of the tree itself are matched by order: the save lists every node and component
+// it writes (a transform goes with its node), and the build lists what it makes of each in
+// the same order. A reference into the tree is written as [index] of its original in the
+// carried list, and resolves to the original's counterpart in the copy, exactly, whatever
+// names or types its siblings share.
 class CarriedObjects {
  public:
   size_t Add(Object* object) {
@@ -45,16 +55,42 @@ class CarriedObjects {
   // Null for an index it never gave out and for an object destroyed since.
   Object* At(size_t index) const { return index < mObjects.size() ? mObjects[index].Get() : nullptr; }
 
+  // The next node or component the save writes.
+  void AddSaved(const Object* original) { mSaved.push_back(original); }
+  size_t savedCount() const { return mSaved.size(); }
+  // Position of original in the save order, or npos when the save did not write it.
+  size_t SavedPosition(const Object* original) const {
+    // Few objects are scanned; a large tree gets an index once, on its first lookup.
+    constexpr size_t kScanLimit = 32;
+    if (mSaved.size() <= kScanLimit) {
+      for (size_t i = 0; i < mSaved.size(); ++i)
+        if (mSaved[i] == original) return i;
+      return npos;
+    }
+    if (mPositions.empty()) {
+      mPositions.reserve(mSaved.size());
+      for (size_t i = 0; i < mSaved.size(); ++i) mPositions.emplace(mSaved[i], i);
+    }
+    auto it = mPositions.find(original);
+    return it == mPositions.end() ? npos : it->second;
+  }
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
  private:
   std::vector<Ref<Object>> mObjects;
+  std::vector<const Object*> mSaved;
+  mutable std::unordered_map<const Object*, size_t> mPositions;
 };
 
 // Context of one load: resolves object paths once the whole tree exists, and asset names.
-// A load that builds a copy reads carried objects from the copy's table instead.
+// A load that builds a copy reads carried objects and tree members from the copy's table
+// instead.
 class LoadContext {
  public:
   explicit LoadContext(SceneObject* root = nullptr, const CarriedObjects* carried = nullptr)
-      : mRoot(root), mCarried(carried) {}
+      : mRoot(root), mCarried(carried) {
+    if (mCarried) mBuilt.reserve(mCarried->savedCount());
+  }
   void set_root(SceneObject* root) { mRoot = root; }
   SceneObject* root() const { return mRoot; }
   // Runs after the whole tree is built (object references are resolved here).
@@ -62,11 +98,39 @@ class LoadContext {
   size_t pendingFixups() const { return mFixups.size(); }
   void RunFixups();
   SceneObject* ResolvePath(const std::string& path) const;
+
   // The object a field of a copy carries, or nullopt when j is not such a field (a load from
   // a file, or a name or path).
   std::optional<Object*> Carried(const Json& j) const {
     if (!mCarried || !j.is_number_unsigned()) return std::nullopt;
     return mCarried->At(j.get<size_t>());
+  }
+  // The carried index of the tree member a field of a copy refers to ([index]), or nullopt
+  // when j is no such reference.
+  std::optional<size_t> TreeMember(const Json& j) const {
+    if (!mCarried || !j.is_array() || j.size() != 1 || !j[0].is_number_unsigned()) return std::nullopt;
+    return j[0].get<size_t>();
+  }
+  // The next node or component the build of a copy makes (null for one it could not make),
+  // in the order the save wrote them.
+  void AddBuilt(Object* object) {
+    if (mCarried) mBuilt.emplace_back(object);
+  }
+  // What the copy made of the tree member at a carried index; null when it made nothing of
+  // it or either is gone since.
+  Object* CounterpartOf(size_t member) const {
+    if (!mCarried) return nullptr;
+    Object* original = mCarried->At(member);
+    if (!original) return nullptr;
+    size_t i = mCarried->SavedPosition(original);
+    if (i != CarriedObjects::npos) return i < mBuilt.size() ? mBuilt[i].Get() : nullptr;
+    // A transform is saved with its node, not among the node's components.
+    if (auto* t = dynamic_cast<const Transform*>(original)) {
+      i = mCarried->SavedPosition(t->sceneObject());
+      auto* so = i < mBuilt.size() ? dynamic_cast<SceneObject*>(mBuilt[i].Get()) : nullptr;
+      return so ? so->transform() : nullptr;
+    }
+    return nullptr;
   }
 
   // Asset lookup by type name and asset name; installed by the asset layer.
@@ -77,20 +141,32 @@ class LoadContext {
  private:
   SceneObject* mRoot;
   const CarriedObjects* mCarried;
+  std::vector<Ref<Object>> mBuilt;
   std::vector<std::function<void()>> mFixups;
 };
 
 // Context of one save. Given a table, the save is the first half of a copy: carried objects
-// go into the table, not into the JSON by name.
+// and references into the tree go into the table, not into the JSON by name or path.
 class SaveContext {
  public:
   explicit SaveContext(const SceneObject* root, CarriedObjects* carried = nullptr)
       : mRoot(root), mCarried(carried) {}
   // Path of target from the root, or nullopt when it lies outside the tree.
   std::optional<std::string> PathOf(const SceneObject* target) const;
+  bool Contains(const SceneObject* target) const {
+    if (!target || !mRoot) return false;
+    for (const Transform* t = target->transform(); t; t = t->parent())
+      if (t == mRoot->transform()) return true;
+    return false;
+  }
   bool copying() const { return mCarried != nullptr; }
   // Records object for the copy and gives the value its field holds; only while copying.
   Json Carry(Object* object) const { return Json(mCarried->Add(object)); }
+  // The value of a field of a copy referring to member, a node or component of the tree;
+  // only while copying.
+  Json CarryTreeMember(Object* member) const { return Json::array({mCarried->Add(member)}); }
+  // The next node or component the save writes; only while copying.
+  void AddSaved(const Object* object) const { mCarried->AddSaved(object); }
 
  private:
   const SceneObject* mRoot;
@@ -171,7 +247,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // References: scene objects and components by path in the tree, other objects (assets) by name.
-// A copy carries assets and objects outside the tree as they are.
+// A copy refers to members of the tree exactly and carries other objects as they are.
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
@@ -184,8 +260,14 @@ struct FieldCodec<Ref<T>> {
       return;
     }
     if constexpr (std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T>) {
-      std::string path = j.get<std::string>();
       Ref<T>* slot = &v;
+      if (std::optional<size_t> member = ctx.TreeMember(j)) {
+        ctx.Defer([slot, member = *member, &ctx] {
+          *slot = Ref<T>(dynamic_cast<T*>(ctx.CounterpartOf(member)));
+        });
+        return;
+      }
+      std::string path = j.get<std::string>();
       ctx.Defer([slot, path, &ctx] {
         SceneObject* o = ctx.ResolvePath(path);
         if constexpr (std::is_base_of_v<SceneObject, T>)
@@ -203,13 +285,14 @@ struct FieldCodec<Ref<T>> {
     T* t = v.Get();
     if (!t) return nullptr;
     if constexpr (std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T>) {
-      std::optional<std::string> p;
+      const SceneObject* so;
       if constexpr (std::is_base_of_v<SceneObject, T>)
-        p = ctx.PathOf(t);
+        so = t;
       else
-        p = ctx.PathOf(t->sceneObject());
-      if (p) return Json(*p);
-      return ctx.copying() ? ctx.Carry(t) : Json(nullptr);
+        so = t->sceneObject();
+      if (ctx.copying()) return ctx.Contains(so) ? ctx.CarryTreeMember(t) : ctx.Carry(t);
+      std::optional<std::string> p = ctx.PathOf(so);
+      return p ? Json(*p) : Json(nullptr);
     } else {
       return ctx.copying() ? ctx.Carry(t) : Json(t->name());
     }
@@ -287,6 +370,16 @@ class ComponentFields {
     mWriters.push_back([key, getter](const T& c, Json& j, const SaveContext& ctx) {
       j[key] = FieldCodec<std::decay_t<V>>::Write((c.*getter)(), ctx);
     });
+    return *this;
+  }
+  // A field whose JSON the component reads and writes itself, with the context of the load
+  // or save (so that what it holds is carried by copies like other fields).
+  ComponentFields& JsonProperty(const char* key, Json (T::*save)(const SaveContext&) const,
+                                void (T::*load)(const Json&, LoadContext&)) {
+    mReaders.push_back([key, load](T& c, const Json& j, LoadContext& ctx) {
+      if (auto it = j.find(key); it != j.end()) (c.*load)(*it, ctx);
+    });
+    mWriters.push_back([key, save](const T& c, Json& j, const SaveContext& ctx) { j[key] = (c.*save)(ctx); });
     return *this;
   }
 

@@ -25,6 +25,7 @@ SceneObject* BuildNode(const Json& node, Transform* parent, LoadContext& ctx) {
   std::string name = node.value("name", std::string("Object"));
   bool ui = node.value("ui", false) || node.contains("rect");
   SceneObject* so = SceneObject::Create(name, nullptr, ui);
+  ctx.AddBuilt(so);
   // Build inactive so no component wakes before its fields and siblings exist.
   bool active = node.value("active", true);
   so->SetActive(false);
@@ -63,9 +64,11 @@ SceneObject* BuildNode(const Json& node, Transform* parent, LoadContext& ctx) {
       const ComponentType* ct = ComponentRegistry::Instance().Find(type);
       if (!ct) {
         Log::Warning("Unknown component type \"" + type + "\" on " + name);
+        ctx.AddBuilt(nullptr);
         continue;
       }
       Component* comp = ct->add(*so);
+      ctx.AddBuilt(comp);
       try {
         ct->read(*comp, c, ctx);
       } catch (const std::exception& e) {
@@ -103,6 +106,9 @@ SceneObject* BuildTree(const Json& tree, Transform* parent, const CarriedObjects
 }
 
 void SaveNode(const SceneObject* so, Json& out, const SaveContext& ctx) {
+  // A copy lists nodes and components in the order BuildNode makes them again.
+  const bool copying = ctx.copying();
+  if (copying) ctx.AddSaved(so);
   out["name"] = so->name();
   if (!so->tag().empty()) out["tag"] = so->tag();
   if (so->layer() != 0) out["layer"] = so->layer();
@@ -131,6 +137,7 @@ void SaveNode(const SceneObject* so, Json& out, const SaveContext& ctx) {
       Log::Warning(std::string("Component ") + c->TypeName() + " on " + so->name() + " is not registered; not copied");
       continue;
     }
+    if (copying) ctx.AddSaved(c.get());
     Json cj;
     cj["type"] = ct->name;
     ct->write(*c, cj, ctx);
@@ -162,7 +169,8 @@ Json SaveObjectTree(const SceneObject* root) {
 
 SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays) {
   if (!original) return nullptr;
-  // The copy holds the very assets the original holds, even ones no name would find again.
+  // The copy holds the very assets the original holds, even ones no name would find again,
+  // and its references into the tree land on the counterparts of their targets.
   CarriedObjects carried;
   Json tree;
   SaveNode(original, tree, SaveContext(original, &carried));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/component_registry.h"
@@ -98,7 +99,7 @@ Vector3Int TileMap::WorldToCell(Vector3 world) const {
   return Grid::LocalToCell(transform()->InverseTransformPoint(world), cellSize());
 }
 
-nlohmann::json TileMap::SaveTiles() const {
+Json TileMap::SaveTiles(const SaveContext& ctx) const {
   std::vector<const std::pair<const Vector3Int, Tile>*> entries;
   entries.reserve(mTiles.size());
   for (const auto& e : mTiles) entries.push_back(&e);
@@ -106,46 +107,51 @@ nlohmann::json TileMap::SaveTiles() const {
     const Vector3Int &p = a->first, &q = b->first;
     return std::tie(p.z, p.y, p.x) < std::tie(q.z, q.y, q.x);
   });
-  nlohmann::json out = nlohmann::json::array();
+  Json out = Json::array();
   for (auto* e : entries) {
-    nlohmann::json t = {{"x", e->first.x}, {"y", e->first.y}};
+    Json t = {{"x", e->first.x}, {"y", e->first.y}};
     if (e->first.z != 0) t["z"] = e->first.z;
     t["name"] = e->second.name;
-    if (const Sprite* s = e->second.sprite.Get()) t["sprite"] = s->name();
+    if (Sprite* s = e->second.sprite.Get()) t["sprite"] = ctx.copying() ? ctx.Carry(s) : Json(s->name());
     out.push_back(std::move(t));
   }
   return out;
 }
 
-void TileMap::LoadTiles(nlohmann::json tiles) {
+void TileMap::LoadTiles(const Json& tiles, LoadContext& ctx) {
   const std::string owner = sceneObject() ? sceneObject()->name() : std::string();
   if (!tiles.is_array()) {
     Log::Error("TileMap " + owner + ": \"tiles\" is not a list");
     return;
   }
   ClearAllTiles();
-  auto isInt = [](const nlohmann::json& j, const char* key) {
+  auto isInt = [](const Json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number_integer()) return false;
     auto v = it->get<long long>();
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
   };
   for (size_t i = 0; i < tiles.size(); ++i) {
-    const nlohmann::json& e = tiles[i];
+    const Json& e = tiles[i];
+    auto sprite = e.is_object() ? e.find("sprite") : e.end();
+    std::optional<Object*> carried = sprite != e.end() ? ctx.Carried(*sprite) : std::nullopt;
     bool ok = e.is_object() && isInt(e, "x") && isInt(e, "y") && (!e.contains("z") || isInt(e, "z")) &&
-              (!e.contains("name") || e["name"].is_string()) && (!e.contains("sprite") || e["sprite"].is_string());
+              (!e.contains("name") || e["name"].is_string()) &&
+              (sprite == e.end() || sprite->is_string() || carried);
     if (!ok) {
       Log::Warning("TileMap " + owner + ": tile entry " + std::to_string(i) + " is not {x, y, name}; skipped");
       continue;
     }
     Tile tile;
     tile.name = e.value("name", std::string());
-    if (auto it = e.find("sprite"); it != e.end())
-      tile.sprite = Ref<Sprite>(dynamic_cast<Sprite*>(LoadContext::ResolveAsset("Sprite", it->get<std::string>())));
+    if (carried)
+      tile.sprite = Ref<Sprite>(dynamic_cast<Sprite*>(*carried));
+    else if (sprite != e.end())
+      tile.sprite = Ref<Sprite>(dynamic_cast<Sprite*>(LoadContext::ResolveAsset("Sprite", sprite->get<std::string>())));
     SetTile({e["x"].get<int>(), e["y"].get<int>(), e.value("z", 0)}, std::move(tile));
   }
 }
 
-HOST_REGISTER_COMPONENT(TileMap, "TileMap", .Property("tiles", &TileMap::SaveTiles, &TileMap::LoadTiles));
+HOST_REGISTER_COMPONENT(TileMap, "TileMap", .JsonProperty("tiles", &TileMap::SaveTiles, &TileMap::LoadTiles));
 
 }  // namespace engine

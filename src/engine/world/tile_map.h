@@ -3,6 +3,7 @@
 //
 // In scenes and templates the tiles are a list under "tiles":
 //   [{"x": 0, "y": 2, "name": "wall", "sprite": "wall_0"}, ...]   ("z" and "sprite" optional)
+// A copy of the map (Instantiate) holds the very sprites of the original, named or not.
 #pragma once
 
 #include <unordered_map>
@@ -18,6 +19,8 @@
 namespace engine {
 
 class Grid;
+class LoadContext;
+class SaveContext;
 
 class TileMap : public Component {
  public:
@@ -49,9 +52,10 @@ class TileMap : public Component {
   Vector3Int WorldToCell(Vector3 world) const;
 
   // The "tiles" list of a scene, in cell order (z, then y, then x). Malformed entries of a
-  // loaded list are logged and skipped.
-  nlohmann::json SaveTiles() const;
-  void LoadTiles(nlohmann::json tiles);
+  // loaded list are logged and skipped. Sprites go by name, except in a copy, which carries
+  // them through its context.
+  nlohmann::json SaveTiles(const SaveContext& ctx) const;
+  void LoadTiles(const nlohmann::json& tiles, LoadContext& ctx);
 
  private:
   std::unordered_map<Vector3Int, Tile> mTiles;
