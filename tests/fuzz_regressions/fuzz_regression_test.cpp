@@ -62,8 +62,11 @@ TEST(FuzzRegression, EmptyInputsRunClean) {
 TEST(FuzzRegression, CrasherFoldersNameTargets) {
   std::set<std::string> names;
   for (const Driver& driver : AllDrivers()) names.emplace(driver.name);
-  for (const auto& entry : fs::directory_iterator(kFuzzDir / "crashers"))
-    if (entry.is_directory()) EXPECT_TRUE(names.count(entry.path().filename().string())) << entry.path();
+  for (const auto& entry : fs::directory_iterator(kFuzzDir / "crashers")) {
+    if (entry.is_directory()) {
+      EXPECT_TRUE(names.count(entry.path().filename().string())) << entry.path();
+    }
+  }
 }
 
 }  // namespace
