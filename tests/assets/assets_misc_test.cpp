@@ -59,6 +59,17 @@ TEST(Texture, DecodesAJpegAndRefusesAHuffmanTableOfMoreThan256Symbols) {
   EXPECT_EQ(Texture::Decode(bad), nullptr);
 }
 
+TEST(Texture, ImageFilesWiderOrTallerThanTheLargestTextureAreRefused) {
+  constexpr int kMax = Texture::kMaxDecodedSize;
+  auto widest = Texture::Decode(assettest::MakePng(kMax, 1, std::vector<Color32>(kMax, Color32{1, 2, 3, 4})));
+  ASSERT_NE(widest, nullptr);
+  EXPECT_EQ(widest->width(), kMax);
+  EXPECT_EQ(Texture::Decode(assettest::MakePng(kMax + 1, 1, std::vector<Color32>(kMax + 1, Color32{1, 2, 3, 4}))),
+            nullptr);
+  EXPECT_EQ(Texture::Decode(assettest::MakePng(1, kMax + 1, std::vector<Color32>(kMax + 1, Color32{1, 2, 3, 4}))),
+            nullptr);
+}
+
 TEST(Texture, APngChunkLongerThanTheFileIsRefusedBeforeAnyAllocation) {
   auto png = assettest::MakePng(1, 1, {{1, 2, 3, 4}});
   ASSERT_NE(Texture::Decode(png), nullptr);

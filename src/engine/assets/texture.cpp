@@ -115,6 +115,11 @@ bool Texture::LoadImage(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
   if (!PngChunksFit(bytes) || !JpegHuffmanTablesFit(bytes)) return false;
   int w = 0, h = 0, channels = 0;
+  // The decoder sizes its output by the header before it knows whether the data is there:
+  // an 80-byte file could ask for gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) || w > kMaxDecodedSize ||
+      h > kMaxDecodedSize)
+    return false;
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return false;
   std::unique_ptr<unsigned char, void (*)(void*)> guard(data, stbi_image_free);

@@ -24,7 +24,11 @@ class Texture final : public Object {
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32, std::string name = "");
   const char* TypeName() const override { return "Texture"; }
 
-  // Decodes PNG or JPEG bytes (stb_image); null on bytes that are not an image.
+  // Largest width or height an image file may have: what the largest device textures hold.
+  static constexpr int kMaxDecodedSize = 16384;
+
+  // Decodes PNG or JPEG bytes (stb_image); null on bytes that are not an image or whose
+  // header gives a side over kMaxDecodedSize.
   static std::unique_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name = "");
 
   int width() const { return mWidth; }
