@@ -1,5 +1,6 @@
-// MD5 of a 256 MiB file: engine::Md5File against `openssl dgst -md5` on the same file,
-// side by side in one run. Prints both throughputs and the ratio (target: >= 0.95).
+// MD5 of a 256 MiB file: Util::MD5File (the hex digest the version check compares) against
+// `openssl dgst -md5` on the same file, side by side in one run. Prints both throughputs and
+// the ratio (target: >= 0.95).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/io/file_util.h"
 #include "engine/io/md5.h"
+#include "managers/util.h"
 
 namespace {
 
@@ -28,9 +30,10 @@ std::string OpenSslDigest(const std::filesystem::path& path) {
   return out.substr(0, 32);
 }
 
-void BM_EngineMd5File(benchmark::State& state) {
+void BM_UtilMd5File(benchmark::State& state) {
+  const std::string path = gPath.string();
   for (auto _ : state) {
-    auto digest = engine::Md5File(gPath);
+    std::string digest = host::Util::MD5File(path);
     benchmark::DoNotOptimize(digest);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
@@ -45,7 +48,7 @@ void BM_OpenSslDgstMd5(benchmark::State& state) {
 }
 
 // The other program's time is wall-clock time, so both are measured in real time.
-BENCHMARK(BM_EngineMd5File)->Iterations(6)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UtilMd5File)->Iterations(6)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSslDgstMd5)->Iterations(6)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -79,9 +82,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::string ours = engine::Md5FileHex(gPath);  // also brings the file into the page cache
+  std::string ours = host::Util::MD5File(gPath.string());  // also brings the file into the page cache
   std::string theirs = OpenSslDigest(gPath);
-  std::printf("digest: engine %s, openssl %s%s\n", ours.c_str(), theirs.c_str(), ours == theirs ? "" : "  MISMATCH");
+  std::printf("digest: Util %s, openssl %s%s\n", ours.c_str(), theirs.c_str(), ours == theirs ? "" : "  MISMATCH");
 
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
@@ -90,14 +93,14 @@ int main(int argc, char** argv) {
   std::filesystem::remove(gPath);
 
   double mib = static_cast<double>(kFileSize) / (1 << 20);
-  double engineSeconds = reporter.seconds["BM_EngineMd5File"];
+  double engineSeconds = reporter.seconds["BM_UtilMd5File"];
   double opensslSeconds = reporter.seconds["BM_OpenSslDgstMd5"];
   if (engineSeconds <= 0 || opensslSeconds <= 0) return ours == theirs ? 0 : 1;
   double engineRate = mib / engineSeconds;
   double opensslRate = mib / opensslSeconds;
   std::printf("\nMD5 of a 256 MiB file (median of 3 x 6 runs, page cache warm)\n");
-  std::printf("  engine::Md5File      %8.1f MiB/s\n", engineRate);
+  std::printf("  Util::MD5File       %8.1f MiB/s\n", engineRate);
   std::printf("  openssl dgst -md5    %8.1f MiB/s\n", opensslRate);
-  std::printf("  ratio engine/openssl %8.3f  (target >= 0.95)\n", engineRate / opensslRate);
+  std::printf("  ratio Util/openssl   %8.3f  (target >= 0.95)\n", engineRate / opensslRate);
   return ours == theirs ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <any>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -23,6 +24,10 @@ class BaseView : public engine::Behaviour {
     engine::Transform* child = transform()->Find(subnode);
     return child ? child->sceneObject()->GetComponent<T>() : nullptr;
   }
+  // The same for a type known by its name (as TypeName gives it) or by its type_info; either
+  // matches the component's own class exactly, not its bases.
+  engine::Component* FindChild(std::string_view subnode, std::string_view typeName) const;
+  engine::Component* FindChild(std::string_view subnode, const std::type_info& type) const;
 
  protected:
   void Start() override;

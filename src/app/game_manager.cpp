@@ -544,6 +544,7 @@ engine::Routine GameManager::DownloadFiles(std::vector<std::string> files, std::
 
 void GameManager::UpdateComplete() {
   Util::Log("Check version finish...");
+  Util::CollectGarbage();
   UpdateView(LANG[12], 1);
   if (facade) {
     facade->RemoveManager<ThreadManager>();
@@ -582,6 +583,7 @@ engine::Routine GameManager::RestartGame() {
   co_await engine::NextFrame{};
   if (AssetManager* assets = facade->GetManager<AssetManager>()) assets->UnloadAllAssetBundle(true);
   co_await engine::NextFrame{};
+  Util::CollectGarbage();
   co_await engine::NextFrame{};
   co_await LoadConfig();
 }

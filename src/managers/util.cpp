@@ -327,8 +327,12 @@ bool Util::IsWifi() {
 }
 
 void Util::ClearMemory() {
-  if (CollectGarbageHook()) CollectGarbageHook()();
+  CollectGarbage();
   if (UnloadAssetsHook()) UnloadAssetsHook()();
+}
+
+void Util::CollectGarbage() {
+  if (CollectGarbageHook()) CollectGarbageHook()();
 }
 
 void Util::SetClearMemoryHooks(std::function<void()> collectGarbage, std::function<void()> unloadUnusedAssets) {

@@ -189,6 +189,8 @@ class Util {
   // A full garbage collection, then the unloading of unused assets, through the hooks that
   // the Lua host and the asset layer install (either may be empty).
   static void ClearMemory();
+  // The full garbage collection alone (the update's end and the restart ask for it).
+  static void CollectGarbage();
   static void SetClearMemoryHooks(std::function<void()> collectGarbage, std::function<void()> unloadUnusedAssets);
   // The stand-in player shows nothing; the movie ends on the next pointer down.
   static void PlayMovie(std::string_view name);

@@ -7,7 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/io/web_request.h"
 #include "engine/core/scene_object.h"
+#include "host/build_settings.h"
 #include "platform/android_plugins.h"
+#include "platform/default_plugins.h"
 #include "managers/util.h"
 
 namespace host {
@@ -30,7 +32,10 @@ SDKAdapter* SDKAdapter::GetInstance() {
 }
 
 void SDKAdapter::Initialize() {
-  mPlugins = std::make_unique<AndroidPlugins>();
+  if constexpr (build::kAndroidPlugins)
+    mPlugins = std::make_unique<AndroidPlugins>();
+  else
+    mPlugins = std::make_unique<DefaultPlugins>();
   mPlugins->Initialize();
 }
 

@@ -45,7 +45,7 @@ std::string FloatText(float v) {
 }
 
 engine::GridCell FloorCell(engine::Vector3 p) {
-  return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+  return {engine::FloorToInt(p.x), engine::FloorToInt(p.y)};
 }
 
 }  // namespace
@@ -53,7 +53,8 @@ engine::GridCell FloorCell(engine::Vector3 p) {
 void SceneController::Awake() { BuildGrid(); }
 
 void SceneController::BuildGrid() {
-  mAStar = std::make_unique<engine::AStarGrid>(static_cast<int>(size.x), static_cast<int>(size.y), 1.0f);
+  // Whole cells of the size (negative sizes give an empty grid).
+  mAStar = std::make_unique<engine::AStarGrid>(engine::FloorToInt(size.x), engine::FloorToInt(size.y), 1.0f);
   mPattern = engine::MovementPattern::FourWay();
   engine::TileMap* obstacles = block.Get();
   if (!obstacles) return;
@@ -128,8 +129,8 @@ void SceneController::HandleTap() {
   const engine::Vector3 world =
       camera->ScreenPointToPlane(engine::Engine::Get().input().mousePosition(), self->position().z);
   const engine::Vector3 local = self->InverseTransformPoint(world);
-  const int x = static_cast<int>(std::floor(local.x));
-  const int y = static_cast<int>(std::floor(local.y));
+  const int x = engine::FloorToInt(local.x);
+  const int y = engine::FloorToInt(local.y);
   if (onClickScene) onClickScene.Call(x, y);
 }
 

@@ -52,6 +52,22 @@ TEST_F(SceneControllerTest, SizeIsTruncatedForTheGridButComparedAsFloatsByCheckB
   EXPECT_FALSE(c->CheckBlock(2, 1));
 }
 
+// Sizes from scene data that no int holds give an empty grid instead of an undefined conversion.
+TEST_F(SceneControllerTest, SizesOutsideTheIntRangeOrNotANumberGiveAnEmptyGrid) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const engine::Vector2 sizes[] = {{nan, 4}, {4, nan}, {-3, 4}, {1e20f, 1e20f}, {kInf, 2}, {-kInf, 2}};
+  for (const engine::Vector2 size : sizes) {
+    engine::SceneObject* root = engine::SceneObject::Create("map");
+    root->SetActive(false);
+    auto* c = root->AddComponent<SceneController>();
+    c->size = size;
+    root->SetActive(true);
+    ASSERT_NE(c->grid(), nullptr);
+    EXPECT_EQ(static_cast<int64_t>(c->grid()->width()) * c->grid()->height(), 0) << size.x << " x " << size.y;
+    EXPECT_TRUE(c->CheckBlock(0, 0));
+  }
+}
+
 TEST_F(SceneControllerTest, UnblockCellKeepsObstacleTilesWhileUnblockCell2FreesThem) {
   Map m = MakeMap(5, 5, {{2, 2, 0}}, {0.5f, 0.5f, 0});
   SceneController* c = m.controller;

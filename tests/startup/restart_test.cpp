@@ -1,12 +1,15 @@
 // The restart inside the running process and the repair that forces a full comparison.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/app_facade.h"
 #include "app/game_manager.h"
 #include "app/preload_mediator.h"
 #include "app/thread_manager.h"
 #include "engine/io/file_util.h"
 #include "managers/layer_manager.h"
+#include "managers/util.h"
 #include "startup/road_fixture.h"
 
 namespace startup_test {
@@ -61,6 +64,20 @@ TEST_F(RoadRestart, TheRestartShowsThePreloadViewAgainUntilStartup) {
   eng().StepFor(kFrame);
   EXPECT_EQ(view->text()->text(), "Loading config file... 0%");
   ASSERT_TRUE(RunUntilStartup(2));
+}
+
+// The end of the update collects the garbage before "Startup" runs the scripts, without
+// unloading assets that the views still show.
+TEST_F(RoadRestart, TheEndOfTheUpdateCollectsGarbageAndUnloadsNothing) {
+  Started();
+  auto collections = std::make_shared<int>(0);
+  auto unloads = std::make_shared<int>(0);
+  host::Util::SetClearMemoryHooks([collections] { ++*collections; }, [unloads] { ++*unloads; });
+  gameManager()->UpdateComplete();
+  EXPECT_EQ(*collections, 1);
+  EXPECT_EQ(*unloads, 0);
+  EXPECT_EQ(log.Count("Check version finish..."), 2);
+  EXPECT_EQ(log.Count("App Startup..."), 2);
 }
 
 TEST_F(RoadRestart, RepairWithAllFilesCurrentDownloadsNothingAndLeavesTheTablesAbsent) {

@@ -71,6 +71,22 @@ TEST_F(ViewsTest, PreloadViewShowsTheLabelWithAWholePercentOrAlone) {
   }
 }
 
+TEST_F(ViewsTest, FindChildByTypeNameOrTypeInfoMatchesTheExactClassOrGivesNull) {
+  PreloadView* view = MakeView();
+  ASSERT_NE(view, nullptr);
+  engine::Text* text = view->FindChild<engine::Text>("Progress/Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(view->FindChild("Progress/Text", "Text"), text);
+  EXPECT_EQ(view->FindChild("Progress/Text", typeid(engine::Text)), text);
+  EXPECT_EQ(view->FindChild("Progress/Slider", "Image"), view->FindChild<engine::Image>("Progress/Slider"));
+  // A base class's name or type, another type, or an absent child: nothing.
+  EXPECT_EQ(view->FindChild("Progress/Text", "Graphic"), nullptr);
+  EXPECT_EQ(view->FindChild("Progress/Text", typeid(engine::Graphic)), nullptr);
+  EXPECT_EQ(view->FindChild("Progress/Text", "Image"), nullptr);
+  EXPECT_EQ(view->FindChild("Progress/Missing", "Text"), nullptr);
+  EXPECT_EQ(view->FindChild("Progress/Missing", typeid(engine::Text)), nullptr);
+}
+
 TEST_F(ViewsTest, DataSetBeforeTheFirstFrameIsShownOnIt) {
   PreloadView* view = MakeView();
   view->SetData(Data("Extracting files", 0.25f));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -72,6 +73,9 @@ TEST_F(TileMapTest, CellsMapThroughGridSizeAndTransform) {
   EXPECT_EQ(map->GetCellCenterWorld({2, 3}), Vector3(11.25f, 27, 0));
   EXPECT_EQ(map->WorldToCell({11.2f, 25.9f, 0}), Vector3Int(2, 2, 0));
   EXPECT_EQ(map->WorldToCell({9.9f, 20, 0}), Vector3Int(-1, 0, 0));
+  // Points beyond the int range hold at its ends.
+  EXPECT_EQ(map->WorldToCell({1e20f, -1e20f, 0}),
+            Vector3Int(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0));
   // Without a grid, cells are one unit.
   TileMap* plain = MakeMap();
   EXPECT_EQ(plain->WorldToCell({-0.5f, 3.99f, 0}), Vector3Int(-1, 3, 0));

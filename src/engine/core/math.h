@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -62,5 +63,14 @@ struct Rect {
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// floor(v) as an int, held to the int range; NaN gives 0. Positions and sizes come from
+// pointers and scene files, and a float outside the int range does not convert.
+inline int FloorToInt(float v) {
+  if (std::isnan(v)) return 0;
+  const float f = std::floor(v);
+  if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+  if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+  return static_cast<int>(f);
+}
 
 }  // namespace engine

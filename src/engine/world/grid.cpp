@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 int AxisCell(float local, float size) {
   if (size == 0 || !std::isfinite(local / size)) return 0;
-  return static_cast<int>(std::floor(local / size));
+  return FloorToInt(local / size);
 }
 }  // namespace
 

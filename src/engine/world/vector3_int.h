@@ -21,7 +21,7 @@ struct Vector3Int {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   }
   static Vector3Int FloorToInt(Vector3 v) {
-    return {static_cast<int>(std::floor(v.x)), static_cast<int>(std::floor(v.y)), static_cast<int>(std::floor(v.z))};
+    return {engine::FloorToInt(v.x), engine::FloorToInt(v.y), engine::FloorToInt(v.z)};
   }
   static constexpr Vector3Int zero() { return {0, 0, 0}; }
   static constexpr Vector3Int one() { return {1, 1, 1}; }
