@@ -92,7 +92,10 @@ std::optional<std::string> AssetBundleNaming::BundleName(const AssetConfigMap& c
   std::string name;
   auto joined = [&](size_t count) {
     std::string out(s[0]);
-    for (size_t i = 1; i < count; ++i) out += "_" + std::string(s[i]);
+    for (size_t i = 1; i < count; ++i) {
+      out += '_';
+      out += s[i];
+    }
     return out;
   };
   bool found = false;

@@ -72,7 +72,10 @@ I ParseInteger(const char* op, std::string_view text) {
   }
   if (s.empty() || s.front() < '0' || s.front() > '9') NotANumber(op, text);
   // Parse the magnitude with the sign attached, so the most negative value fits.
-  std::string digits = (negative ? "-" : "") + std::string(s);
+  std::string digits;
+  digits.reserve(s.size() + 1);
+  if (negative) digits += '-';
+  digits += s;
   I value{};
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec == std::errc::result_out_of_range) OutOfRange(op);

@@ -69,5 +69,27 @@ TEST(BundleIndex, AnythingButOneObjectIsRefused) {
   EXPECT_FALSE(noAssets->hasAssets);
 }
 
+// A repeated key counts by its last value, as a JSON tree reads it: an "assets" array followed
+// by an "assets" that is no array leaves no assets behind.
+TEST(BundleIndex, TheLastOfARepeatedAssetsKeyCounts) {
+  struct Case {
+    const char* text;
+    bool hasAssets;
+    size_t assets;
+  };
+  const Case cases[] = {
+      {R"({"assets": [{"path": "a", "kind": "text"}], "assets": 9980})", false, 0},
+      {R"({"assets": [{"path": "a", "kind": "text"}], "assets": {"x": 1}})", false, 0},
+      {R"({"assets": [{"path": "a", "kind": "text"}], "assets": []})", true, 0},
+      {R"({"assets": 1, "assets": [{"path": "a", "kind": "text"}, {"path": "b", "kind": "text"}]})", true, 2},
+  };
+  for (const Case& c : cases) {
+    auto index = Parse(c.text);
+    ASSERT_TRUE(index.has_value()) << c.text;
+    EXPECT_EQ(index->hasAssets, c.hasAssets) << c.text;
+    EXPECT_EQ(index->assets.size(), c.assets) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -129,7 +129,8 @@ class IndexReader {
         if (mKey == "format") mOut.format.clear();
         if (mKey == "version") mOut.version.reset();
         if (mKey == "name") mOut.name.reset();
-        if (mKey == "assets") mOut.hasAssets = false;
+        // The last "assets" counts, as in a JSON tree: one that is no array leaves none.
+        if (mKey == "assets") mOut.hasAssets = false, mOut.assets.clear();
         break;
       case Ctx::Assets:
         mOut.assets.emplace_back().wellFormed = false;
@@ -170,7 +171,8 @@ class IndexReader {
           else
             mOut.name.reset();
         }
-        if (mKey == "assets") mOut.hasAssets = false;
+        // The last "assets" counts, as in a JSON tree: one that is no array leaves none.
+        if (mKey == "assets") mOut.hasAssets = false, mOut.assets.clear();
         break;
       case Ctx::Assets:
         mOut.assets.emplace_back().wellFormed = false;
