@@ -40,6 +40,15 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
   ip = text;
 }
 
+// One end of the connection, as getpeername or getsockname gives it, asked once: the
+// addresses of a connection do not change, and the server asks for them on every request.
+void CachedAddress(int fd, int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) {
+  if (port >= 0) return;
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) AddressOf(address, ip, port);
+}
+
 }  // namespace
 
 SocketStream::SocketStream(int fd, std::chrono::milliseconds ioTimeout)
@@ -158,23 +167,14 @@ bool SocketStream::SendAll(const char* data, std::size_t size) {
   return !mBroken;
 }
 
-// Asked for on every request; the addresses of a connection do not change.
 void SocketStream::get_remote_ip_and_port(std::string& ip, int& port) const {
-  if (mRemotePort < 0) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0) AddressOf(address, mRemoteIp, mRemotePort);
-  }
+  CachedAddress(mFd, ::getpeername, mRemoteIp, mRemotePort);
   ip = mRemoteIp;
   port = mRemotePort;
 }
 
 void SocketStream::get_local_ip_and_port(std::string& ip, int& port) const {
-  if (mLocalPort < 0) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0) AddressOf(address, mLocalIp, mLocalPort);
-  }
+  CachedAddress(mFd, ::getsockname, mLocalIp, mLocalPort);
   ip = mLocalIp;
   port = mLocalPort;
 }
